@@ -1,0 +1,59 @@
+// The tank's one error type, and the IEEE-flag checks that raise it.
+//
+// Every floating-point step that can go wrong (an invalid operation, a division by zero, an
+// overflow) is followed by CheckFloatFlags(), which turns a raised flag into a TFault carrying the
+// platform's exact text. Underflow, denormal operands and inexact results pass silently. Nothing
+// is undone when a fault is thrown: the caller sees the state as it stood at the faulting step.
+//
+// Besides the three floating-point faults there is one of this program's own: a probe point whose
+// cell lies outside the grid, which must never be read.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace tank {
+
+class TFault : public std::runtime_error {
+ public:
+  enum class TKind { Invalid, DivisionByZero, Overflow, ProbeOutside };
+
+  explicit TFault(TKind kind);
+  TFault(TKind kind, std::string message) : std::runtime_error(std::move(message)), kind_(kind) {}
+
+  // "Probe point 12 lies outside the tank"
+  static TFault ProbeOutside(int probe);
+
+  TKind Kind() const { return kind_; }
+
+ private:
+  TKind kind_;
+};
+
+// Clears the invalid, division-by-zero and overflow flags. Each entry point of the tank calls it
+// once; from then on every step that can fault is checked at once, so the flags stay clear.
+void ClearFloatFlags();
+
+// Throws the TFault of the first raised flag (invalid before division by zero before overflow,
+// the order in which one x87 instruction reports them) and clears the flags; returns otherwise.
+void CheckFloatFlags();
+
+// True when an invalid, division-by-zero or overflow flag is raised (the flags are kept).
+bool FloatFlagsRaised();
+
+// Forces `value` to be computed before the next flag check: the compiler may otherwise move a
+// floating-point operation across the (to it) unrelated call to fetestexcept.
+template <class T>
+inline void Settle(T& value) {
+  asm volatile("" : "+m"(value));
+}
+
+// Rounds to the nearest integer, ties to even, into 64 bits (an invalid-operation fault beyond
+// that range or for a NaN), and keeps the low 32 bits, as a 32-bit field of the tank does.
+std::int32_t RoundToInt32(long double value);
+
+// The same rounding, keeping all 64 bits.
+std::int64_t RoundToInt64(long double value);
+
+}  // namespace tank

@@ -1,0 +1,105 @@
+#include "relax.h"
+
+#include <cmath>
+
+#include "fault.h"
+#include "relax_fast.h"
+
+namespace tank {
+namespace {
+
+// Sum of the four neighbours, 32-bit two's complement; the division truncates toward zero.
+std::int32_t Average4(std::int32_t right, std::int32_t left, std::int32_t below,
+                      std::int32_t above) {
+  const std::uint32_t sum = static_cast<std::uint32_t>(right) + static_cast<std::uint32_t>(left) +
+                            static_cast<std::uint32_t>(below) + static_cast<std::uint32_t>(above);
+  return static_cast<std::int32_t>(sum) / 4;
+}
+
+void SweepLayerRows(TTank& tank, int firstRow, int lastRow) {
+  auto& V = tank.Vana;
+  for (int Y = firstRow; Y <= lastRow; ++Y) {
+    for (int X = 1; X < kGridLast; ++X) {
+      if (!V[X][Y].Free) continue;
+      V[X][Y].Value =
+          Average4(V[X + 1][Y].Value, V[X - 1][Y].Value, V[X][Y + 1].Value, V[X][Y - 1].Value);
+    }
+  }
+}
+
+void SweepInterfaceRow(TTank& tank) {
+  auto& V = tank.Vana;
+  constexpr int Y = kInterfaceRow;
+  for (int X = 1; X < kGridLast; ++X) {
+    if (!V[X][Y].Free) continue;
+    V[X][Y].Value = InterfaceValue(V[X][Y - 1].Value, V[X][Y + 1].Value, tank.Sigma[1],
+                                   tank.Sigma[2]);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The interface rule step by step, each step checked: names the first faulting step.
+std::int32_t InterfaceValueChecked(std::int32_t above, std::int32_t below, long double sigma1,
+                                   long double sigma2) {
+  ClearFloatFlags();
+  long double weighted = static_cast<long double>(below) * sigma2;
+  Settle(weighted);
+  CheckFloatFlags();
+  long double upper = static_cast<long double>(above) * sigma1;
+  Settle(upper);
+  CheckFloatFlags();
+  weighted += upper;
+  Settle(weighted);
+  CheckFloatFlags();
+  long double sigmaSum = sigma1 + sigma2;
+  Settle(sigmaSum);
+  CheckFloatFlags();
+  long double mean = weighted / sigmaSum;
+  Settle(mean);
+  CheckFloatFlags();
+  return RoundToInt32(mean);
+}
+
+}  // namespace
+
+std::int32_t InterfaceValue(std::int32_t above, std::int32_t below, long double sigma1,
+                            long double sigma2) {
+  // The flags are sticky: compute straight through and look once; only a cell that faulted is
+  // worked again step by step to find which step it was.
+  long double mean = (static_cast<long double>(below) * sigma2 +
+                      static_cast<long double>(above) * sigma1) /
+                     (sigma1 + sigma2);
+  long long rounded = std::llrintl(mean);
+  Settle(rounded);
+  if (FloatFlagsRaised()) return InterfaceValueChecked(above, below, sigma1, sigma2);
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(rounded)));
+}
+
+void SweepPlain(TTank& tank) {
+  SweepLayerRows(tank, 1, kInterfaceRow - 1);
+  SweepInterfaceRow(tank);
+  SweepLayerRows(tank, kInterfaceRow + 1, kGridLast - 1);
+}
+
+void RelaxPlain(TTank& tank, std::int32_t sweepsPerBatch, int batches,
+                const TBatchDone& batchDone) {
+  for (int batch = 1; batch <= batches; ++batch) {
+    for (std::int32_t sweep = 0; sweep < sweepsPerBatch; ++sweep) SweepPlain(tank);
+    if (batchDone) batchDone(batch);
+  }
+}
+
+void Relax(TTank& tank, std::int32_t sweepsPerBatch, int batches, const TBatchDone& batchDone,
+           TKernel kernel) {
+  ClearFloatFlags();
+  if (kernel == TKernel::Fast) {
+    RelaxFast(tank, sweepsPerBatch, batches, batchDone);
+  } else {
+    RelaxPlain(tank, sweepsPerBatch, batches, batchDone);
+  }
+}
+
+}  // namespace tank

@@ -1,0 +1,33 @@
+// One relaxation run ("Iterating"): ten batches of N div 10 sweeps, the redraw, the iteration
+// total, the largest change and the probe marks.
+//
+// The run copies the interior into VanaRef, performs 10 × (N div 10) sweeps while IterTotal grows
+// by N itself (32-bit, wrapping), redraws the grid and marks each probe with a white pixel.
+// Faults: the interface rule's (see relax.h), with rows 1..99 of that sweep done and nothing
+// after it; a TankSide of 0 at the first probe mark, after the sweeps, the redraw and the
+// addition. A probe outside the surface is simply not drawn.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "relax.h"
+#include "surface.h"
+#include "tank_state.h"
+
+namespace tank {
+
+// Called with 0 before the sweeps and with 1..10 after each batch.
+using TProgress = std::function<void(int position)>;
+
+// Runs and returns the largest change of a free interior cell against VanaRef.
+std::int32_t RunRelaxation(TTank& tank, TSurface& surface, std::int32_t N,
+                           const TProgress& progress, TKernel kernel = TKernel::Fast);
+
+// "Poc.Iteraci = 300"
+std::string IterCountText(std::int32_t iterTotal);
+// "Max.Odchylka = 0"
+std::string MaxDeltaText(std::int32_t maxDelta);
+
+}  // namespace tank

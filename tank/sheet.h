@@ -1,0 +1,43 @@
+// The parameter sheet: lines such as "x1 = 9.89E-0001[m]" that give the tank its parameters.
+//
+// ParseSheetLine splits one line into a name, an index and a value and never rejects a line;
+// ApplySheet stores each recognised line into the tank, the last line for a key winning. Lines
+// that name nothing known, or an index outside the tank's arrays, are ignored. The decimal point
+// is always ".", whatever the locale. Reading a sheet raises no fault except where a "typ" value
+// lies beyond the 64-bit integer range (invalid operation, from its rounding).
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tank_state.h"
+
+namespace tank {
+
+struct TSheetLine {
+  std::string name;          // lower-case letters a..z only; may be empty
+  std::int32_t index = 0;    // the index digits' value; 0 when there are none
+  bool indexFits = true;     // false when the index digits exceed 32 bits (index is then 0)
+  long double value = 0;     // the number, by TextToExtended
+};
+
+// "Fi1 = 8.00E+0000[V]" → {"fi", 1, 8.0}; "A = 4.60E+0000[m]" → {"a", 0, 4.6}.
+TSheetLine ParseSheetLine(std::string_view line);
+
+// The sheet's number conversion, independent of the locale. A well-formed text gives N × 10^k;
+// a malformed one gives the digits read so far as one integer, unsigned and unscaled:
+// "2.53e+0004" → 25300, "2--" → 2, "4.6e" → 46, "-" → 0. Never faults: a magnitude beyond the
+// extended range gives infinity, one below it 0.
+long double TextToExtended(std::string_view text);
+
+// Stores every recognised line, in order, into TankSide, Sigma, Electrode and Probe; leaves every
+// item that no line names as it was.
+void ApplySheet(TTank& tank, std::span<const std::string> lines);
+
+// The 43 lines of the sheet that the program starts with.
+const std::vector<std::string>& DefaultSheet();
+
+}  // namespace tank
