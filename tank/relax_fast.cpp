@@ -1,10 +1,266 @@
 #include "relax_fast.h"
 
-namespace tank {
+#include <sched.h>
 
-void RelaxFast(TTank& tank, std::int32_t sweepsPerBatch, int batches,
-               const TBatchDone& batchDone) {
-  RelaxPlain(tank, sweepsPerBatch, batches, batchDone);
+#include <algorithm>
+#include <atomic>
+#include <cfenv>
+#include <cfloat>
+#include <cmath>
+#include <memory>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "hwy/aligned_allocator.h"
+#include "relax_fast_pipeline.h"
+
+namespace tank {
+namespace fast {
+
+bool InterfaceCannotFault(long double sigma1, long double sigma2) {
+  if (!std::isfinite(sigma1) || !std::isfinite(sigma2)) return false;
+  const long double limit = std::ldexp(LDBL_MAX, -40);
+  if (std::fabs(sigma1) > limit || std::fabs(sigma2) > limit) return false;
+  const long double sum = sigma1 + sigma2;
+  if (sum == 0) return false;
+  return std::fabs(sigma1) + std::fabs(sigma2) <= std::ldexp(std::fabs(sum), 28);
+}
+
+namespace {
+
+constexpr int kMaxThreads = 8;
+
+std::atomic<int> requestedThreads{0};
+
+int AvailableCpus() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof(set), &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+// Bounded waits: spin briefly (the other side is usually a few microseconds away), then sleep.
+template <class Ready>
+void AwaitCount(const std::atomic<std::uint32_t>& cell, Ready ready) {
+  std::uint32_t seen = cell.load(std::memory_order_acquire);
+  for (int spin = 0; spin < 20000 && !ready(seen); ++spin) {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+    seen = cell.load(std::memory_order_acquire);
+  }
+  while (!ready(seen)) {
+    cell.wait(seen, std::memory_order_acquire);
+    seen = cell.load(std::memory_order_acquire);
+  }
+}
+
+// Everything one fast call needs, allocated once: the pipeline's tables, each thread's rows,
+// and the worker threads (the calling thread is thread 0).
+class TFastRun {
+ public:
+  TFastRun(TTank& tank, int lanes, int threads) : lanes_(lanes) {
+    std::fegetenv(&environment_);
+    BuildTables(tank);
+    progress_ = std::make_unique<TProgress[]>(static_cast<std::size_t>(threads));
+    for (int j = 0; j < threads; ++j) AddThreadRows();
+    threads_ = 1;
+    for (int j = 1; j < threads; ++j) {
+      try {
+        workers_.emplace_back([this, j] { WorkerLoop(j); });
+      } catch (const std::system_error&) {
+        break;  // fewer threads: the same result, later
+      }
+      ++threads_;
+    }
+  }
+
+  TFastRun(const TFastRun&) = delete;
+  TFastRun& operator=(const TFastRun&) = delete;
+
+  ~TFastRun() {
+    stop_.store(true, std::memory_order_relaxed);
+    round_.fetch_add(1, std::memory_order_release);
+    round_.notify_all();
+    for (auto& worker : workers_) worker.join();
+  }
+
+  // One batch of `sweeps` sweeps; returns when Vana holds its result.
+  void RunBatch(std::int64_t sweeps) {
+    batch_.sweeps = sweeps;
+    batch_.passes = (sweeps + lanes_ - 1) / lanes_;
+    batch_.threads = threads_;
+    batch_.progress = progress_.get();
+    for (int j = 0; j < threads_; ++j) {
+      progress_[j].steps.store(kProgressAtStart, std::memory_order_relaxed);
+    }
+    done_.store(0, std::memory_order_relaxed);
+    round_.fetch_add(1, std::memory_order_release);
+    round_.notify_all();
+    RunPipelineThread(plan_, batch_, 0, rows_[0]);
+    const auto workers = static_cast<std::uint32_t>(threads_ - 1);
+    AwaitCount(done_, [workers](std::uint32_t done) { return done == workers; });
+  }
+
+ private:
+  void WorkerLoop(int index) {
+    std::fesetenv(&environment_);
+    std::uint32_t seen = 0;
+    for (;;) {
+      AwaitCount(round_, [seen](std::uint32_t round) { return round != seen; });
+      seen = round_.load(std::memory_order_acquire);
+      if (stop_.load(std::memory_order_relaxed)) return;
+      RunPipelineThread(plan_, batch_, index, rows_[static_cast<std::size_t>(index)]);
+      done_.fetch_add(1, std::memory_order_acq_rel);
+      done_.notify_all();
+    }
+  }
+
+  void BuildTables(TTank& tank) {
+    const auto& V = tank.Vana;
+    const int L = lanes_;
+    plan_.lanes = L;
+    plan_.tank = &tank;
+    plan_.sigma1 = tank.Sigma[1];
+    plan_.sigma2 = tank.Sigma[2];
+    plan_.sigmaSum = plan_.sigma1 + plan_.sigma2;
+
+    // The row-major copy: its wall rows are read by lane 0 like any other row.
+    rows_copy_ = hwy::AllocateAligned<std::int32_t>(kGridSize * kRowStride);
+    std::fill_n(rows_copy_.get(), kGridSize * kRowStride, 0);
+    for (int x = 0; x < kGridSize; ++x) {
+      rows_copy_[x] = V[x][0].Value;
+      rows_copy_[kGridLast * kRowStride + x] = V[x][kGridLast].Value;
+    }
+    plan_.rows = rows_copy_.get();
+
+    auto layerRow = [](int row) { return row >= 1 && row < kGridLast && row != kInterfaceRow; };
+    auto wrap = [](int row) { return ((row % kPeriod) + kPeriod) % kPeriod; };
+
+    // Free bytes per column, laid out so that one 16-byte load serves all lanes of a step.
+    const int window = 2 * (L - 1);
+    plan_.windowStride = static_cast<std::size_t>((kPeriod + window + 16 + 15) / 16 * 16);
+    windows_ = hwy::AllocateAligned<std::uint8_t>(kGridSize * plan_.windowStride);
+    for (int x = 0; x < kGridSize; ++x) {
+      std::uint8_t* column = windows_.get() + x * plan_.windowStride;
+      for (std::size_t i = 0; i < plan_.windowStride; ++i) {
+        const int row = wrap(static_cast<int>(i) - window);
+        const bool free = x >= 1 && x < kGridLast && layerRow(row) && V[x][row].Free;
+        column[i] = free ? 0xFF : 0;
+      }
+    }
+    plan_.freeWindows = windows_.get();
+
+    // The side walls as each step's lanes see them.
+    wall_left_ = hwy::AllocateAligned<std::int32_t>(kPeriod * L);
+    wall_right_ = hwy::AllocateAligned<std::int32_t>(kPeriod * L);
+    for (int v = 0; v < kPeriod; ++v) {
+      for (int k = 0; k < L; ++k) {
+        wall_left_[v * L + k] = V[0][wrap(v - 2 * k)].Value;
+        wall_right_[v * L + k] = V[kGridLast][wrap(v - 2 * k)].Value;
+      }
+    }
+    plan_.wallLeft = wall_left_.get();
+    plan_.wallRight = wall_right_.get();
+
+    // Per step, the columns where some lane's layer row has a fixed cell.
+    masked_first_ = hwy::AllocateAligned<std::int16_t>(kPeriod);
+    masked_last_ = hwy::AllocateAligned<std::int16_t>(kPeriod);
+    for (int v = 0; v < kPeriod; ++v) {
+      int first = kGridLast;
+      int last = 0;
+      for (int k = 0; k < L; ++k) {
+        const int row = wrap(v - 2 * k);
+        if (!layerRow(row)) continue;
+        for (int x = 1; x < kGridLast; ++x) {
+          if (V[x][row].Free) continue;
+          first = std::min(first, x);
+          last = std::max(last, x);
+        }
+      }
+      masked_first_[v] = static_cast<std::int16_t>(first);
+      masked_last_[v] = static_cast<std::int16_t>(last);
+    }
+    plan_.maskedFirst = masked_first_.get();
+    plan_.maskedLast = masked_last_.get();
+
+    // The rows that lanes take whole: the top and bottom walls, the interface row's fixed cells.
+    edges_ = hwy::AllocateAligned<std::int32_t>(3 * kGridSize);
+    interface_free_ = hwy::AllocateAligned<std::uint8_t>(kGridSize);
+    for (int x = 0; x < kGridSize; ++x) {
+      edges_[x] = V[x][0].Value;
+      edges_[kGridSize + x] = V[x][kGridLast].Value;
+      edges_[2 * kGridSize + x] = V[x][kInterfaceRow].Value;
+      interface_free_[x] = V[x][kInterfaceRow].Free ? 1 : 0;
+    }
+    plan_.topWall = edges_.get();
+    plan_.bottomWall = edges_.get() + kGridSize;
+    plan_.interfaceFixed = edges_.get() + 2 * kGridSize;
+    plan_.interfaceFree = interface_free_.get();
+  }
+
+  void AddThreadRows() {
+    const std::size_t row = static_cast<std::size_t>(kGridSize) * static_cast<std::size_t>(lanes_);
+    auto block = hwy::AllocateAligned<std::int32_t>(5 * row + kGridSize);
+    std::fill_n(block.get(), 5 * row + kGridSize, 0);
+    TLaneRows rows;
+    for (int i = 0; i < 2; ++i) rows.o[i] = block.get() + i * row;
+    for (int i = 0; i < 3; ++i) rows.s[i] = block.get() + (2 + i) * row;
+    rows.interfaceRow = block.get() + 5 * row;
+    rows_.push_back(rows);
+    blocks_.push_back(std::move(block));
+  }
+
+  int lanes_;
+  int threads_ = 1;
+  std::fenv_t environment_{};
+  TGridPlan plan_;
+  TBatchPlan batch_;
+  hwy::AlignedFreeUniquePtr<std::int32_t[]> rows_copy_;
+  hwy::AlignedFreeUniquePtr<std::uint8_t[]> windows_;
+  hwy::AlignedFreeUniquePtr<std::int32_t[]> wall_left_;
+  hwy::AlignedFreeUniquePtr<std::int32_t[]> wall_right_;
+  hwy::AlignedFreeUniquePtr<std::int16_t[]> masked_first_;
+  hwy::AlignedFreeUniquePtr<std::int16_t[]> masked_last_;
+  hwy::AlignedFreeUniquePtr<std::int32_t[]> edges_;
+  hwy::AlignedFreeUniquePtr<std::uint8_t[]> interface_free_;
+  std::vector<hwy::AlignedFreeUniquePtr<std::int32_t[]>> blocks_;
+  std::vector<TLaneRows> rows_;
+  std::unique_ptr<TProgress[]> progress_;
+  std::atomic<std::uint32_t> round_{0};
+  std::atomic<std::uint32_t> done_{0};
+  std::atomic<bool> stop_{false};
+  std::vector<std::thread> workers_;
+};
+
+}  // namespace
+}  // namespace fast
+
+void SetFastThreads(int count) {
+  fast::requestedThreads.store(std::max(0, count));
+}
+
+int FastThreads() {
+  const int requested = fast::requestedThreads.load();
+  const int wanted = requested > 0 ? requested : fast::AvailableCpus();
+  return std::clamp(wanted, 1, fast::kMaxThreads);
+}
+
+void RelaxFast(TTank& tank, std::int32_t sweepsPerBatch, int batches, const TBatchDone& batchDone) {
+  const auto lanes = static_cast<int>(fast::PipelineLanes());
+  if (sweepsPerBatch <= 0 || batches <= 0 || lanes == 0 ||
+      !fast::InterfaceCannotFault(tank.Sigma[1], tank.Sigma[2])) {
+    RelaxPlain(tank, sweepsPerBatch, batches, batchDone);
+    return;
+  }
+  const std::int64_t passes = (std::int64_t{sweepsPerBatch} + lanes - 1) / lanes;
+  const int threads = static_cast<int>(std::min<std::int64_t>(FastThreads(), passes));
+  fast::TFastRun run(tank, lanes, threads);
+  for (int batch = 1; batch <= batches; ++batch) {
+    run.RunBatch(sweepsPerBatch);
+    if (batchDone) batchDone(batch);
+  }
 }
 
 }  // namespace tank

@@ -1,5 +1,15 @@
 // The fast relaxation kernel, behind Relax(…, TKernel::Fast). It produces exactly the grid of
-// RelaxPlain for every field, pair of conductivities and number of sweeps, faults included.
+// RelaxPlain for every field, pair of conductivities, number of sweeps, batch size and thread
+// count, faults included.
+//
+// How: the SIMD lanes each carry a different sweep two rows behind the previous one, so that
+// every cell still reads its neighbours as the in-place sweep does (relax_fast_pipeline.h gives
+// the argument); several threads each carry a group of sweeps, trailing each other row by row.
+// The SIMD code is chosen at run time for the machine (SSSE3, SSE4 or AVX2); without any of them,
+// or when the conductivities are such that the interface rule could fault, the plain kernel runs
+// the whole call, so that a fault leaves exactly the plain kernel's state and message.
+// Nothing is allocated per sweep; the threads live for one call and are at most the machine's
+// CPUs (and 8). batchDone runs on the calling thread with Vana holding that batch's result.
 #pragma once
 
 #include <cstdint>
@@ -16,5 +26,13 @@ std::int32_t InterfaceValue(std::int32_t above, std::int32_t below, long double 
 void RelaxPlain(TTank& tank, std::int32_t sweepsPerBatch, int batches, const TBatchDone& batchDone);
 
 void RelaxFast(TTank& tank, std::int32_t sweepsPerBatch, int batches, const TBatchDone& batchDone);
+
+// Threads for the fast kernel, for tests and benchmarks: 0 (the default) picks the machine's
+// CPUs available to the process, at most 8; another count is used as given, at most 8. A call
+// uses no more threads than it has groups of sweeps per batch.
+void SetFastThreads(int count);
+
+// The thread count that a long call would use now.
+int FastThreads();
 
 }  // namespace tank

@@ -1,0 +1,122 @@
+// The skewed sweep pipeline behind the fast kernel: what one thread runs, and the tables it
+// shares with the others. Internal to relax_fast.cpp and relax_fast_simd.cpp.
+//
+// Why the order is exact. In the in-place sweep a cell (X, Y) of sweep s reads its left and
+// upper neighbours of sweep s and its right and lower neighbours of sweep s − 1. The pipeline
+// gives each of the L SIMD lanes its own sweep: lane k runs sweep s + k on row t − 2k at step t,
+// all lanes at the same X. Lane k then finds, at the moment it needs them,
+//   left  (X−1, Y) of sweep s+k      in its own result of this step, one X earlier;
+//   above (X, Y−1) of sweep s+k      in its own result of step t−1;
+//   below (X, Y+1) of sweep s+k−1    in lane k−1's result of step t−1 (that lane ran row Y+1);
+//   right (X+1, Y) of sweep s+k−1    in lane k−1's result of step t−2 (that lane ran row Y);
+// and lane 0 reads the sweep s − 1 values from the grid. Every value is thus read exactly when
+// the in-place sweep would read it, and lane L−1 writes sweep s + L − 1 back. Each step keeps
+// its result O_t and the same shifted up by one lane, S_t, whose lane 0 is the grid's row t + 2.
+// The interface row depends only on rows 99 and 101: a lane reaching row 100 takes its values
+// from the extended-precision rule instead (computed from O_{t−1} and S_{t−1}); a lane on a wall
+// row takes the wall's values. Fixed cells keep their old value, lane k−1's result of step t−2.
+//
+// A pass carries L sweeps through the virtual rows 0..200 (the walls included). A thread runs
+// its passes back to back: lane 0 starts the next pass while the others finish this one. With
+// several threads, pass g is run by thread g mod T and its lane 0 waits until pass g − 1 has
+// written the rows it reads; the grid rows between passes live in a row-major copy, the first
+// pass of a batch reads Vana itself and the last one writes Vana.
+#pragma once
+
+#include <atomic>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+#include "tank_state.h"
+
+namespace tank::fast {
+
+constexpr int kPeriod = kGridSize;  // virtual rows per pass: 0..200, walls included
+constexpr int kRowStride = 208;     // int32 per row of the row-major copy: 13 whole cache lines
+constexpr int kPublishEvery = 4;    // steps between two progress stores (the line is shared)
+
+// Steps completed by one thread in the current batch, modulo 2^32; the next thread waits on it.
+// 32 bits: the width that waits on the atomic itself (no shared proxy counter per notify).
+struct alignas(64) TProgress {
+  std::atomic<std::uint32_t> steps{0};
+};
+// The value a progress count starts a batch with: the thread's first step is numbered −2.
+constexpr std::uint32_t kProgressAtStart = static_cast<std::uint32_t>(-2);
+
+// What every thread reads during a call, set up once per call.
+struct TGridPlan {
+  int lanes = 0;                              // L, the SIMD target's int32 lanes (4 or 8)
+  TTank* tank = nullptr;                      // Vana: read by the first pass, written by the last
+  std::int32_t* rows = nullptr;               // row-major copy [Y * kRowStride + X]
+  const std::uint8_t* freeWindows = nullptr;  // per column X: windowStride bytes, see below
+  std::size_t windowStride = 0;
+  // Byte i of column X is 0xFF when cell (X, (i − 2(L−1)) mod kPeriod) is free and of a
+  // layer row, so that the bytes v .. v + 2(L−1) hold the rows of all lanes at a step ≡ v.
+  const std::int32_t* wallLeft = nullptr;     // kPeriod × L: lane k = Vana[0][(v − 2k) mod P]
+  const std::int32_t* wallRight = nullptr;    // kPeriod × L: lane k = Vana[200][(v − 2k) mod P]
+  const std::int16_t* maskedFirst = nullptr;  // per v: first X with a fixed cell in a lane's row
+  const std::int16_t* maskedLast = nullptr;   // per v: last such X (first > last: none)
+  const std::int32_t* topWall = nullptr;      // Vana[X][0].Value
+  const std::int32_t* bottomWall = nullptr;   // Vana[X][200].Value
+  const std::int32_t* interfaceFixed = nullptr;  // Vana[X][100].Value
+  const std::uint8_t* interfaceFree = nullptr;   // Vana[X][100].Free
+  long double sigma1 = 0;
+  long double sigma2 = 0;
+  long double sigmaSum = 0;  // sigma1 + sigma2, as the rule forms it
+};
+
+// One batch: `sweeps` sweeps in `passes` passes of L, spread over `threads` threads.
+struct TBatchPlan {
+  std::int64_t sweeps = 0;
+  std::int64_t passes = 0;
+  int threads = 1;
+  TProgress* progress = nullptr;  // one per thread
+};
+
+// A thread's own rows: two O and three S rows of kGridSize × L values, and the interface row.
+struct TLaneRows {
+  std::int32_t* o[2] = {};
+  std::int32_t* s[3] = {};
+  std::int32_t* interfaceRow = nullptr;  // kGridSize values
+};
+
+// The int32 lanes of the SIMD target chosen for this machine; 0 when it has no SIMD target
+// (the plain kernel then runs instead).
+std::size_t PipelineLanes();
+
+// Runs thread `thread`'s passes of the batch (those with g mod threads = thread).
+void RunPipelineThread(const TGridPlan& grid, const TBatchPlan& batch, int thread,
+                       const TLaneRows& rows);
+
+// Round to nearest in the current rounding mode (ties to even), 64 bits: what llrintl does, inline
+// (a library call per interface cell costs more than the vector work of a row).
+inline std::int64_t RoundToInt64Inline(long double value) {
+#if defined(__x86_64__) || defined(__i386__)
+  std::int64_t rounded;
+  asm("fistpll %0" : "=m"(rounded) : "t"(value) : "st");
+  return rounded;
+#else
+  return std::llrintl(value);
+#endif
+}
+
+// The interface rule in the same operations and order as the plain kernel's, without the fault
+// checks: exact only where no step can fault (InterfaceCannotFault).
+inline std::int32_t InterfaceValueUnchecked(std::int32_t above, std::int32_t below,
+                                            long double sigma1, long double sigma2,
+                                            long double sigmaSum) {
+  const long double mean =
+      (static_cast<long double>(below) * sigma2 + static_cast<long double>(above) * sigma1) /
+      sigmaSum;
+  const auto rounded = static_cast<std::uint64_t>(RoundToInt64Inline(mean));
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(rounded));
+}
+
+// True when no step of the interface rule can raise a fault for any pair of 32-bit neighbours:
+// both conductivities finite and at most 2^-40 of the largest extended value (no product or sum
+// overflows), their sum not 0, and |Sigma1| + |Sigma2| at most 2^28 × |Sigma1 + Sigma2| (the
+// quotient stays below 2^60, so its rounding fits 64 bits). Otherwise the plain kernel runs.
+bool InterfaceCannotFault(long double sigma1, long double sigma2);
+
+}  // namespace tank::fast

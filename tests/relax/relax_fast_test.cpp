@@ -1,0 +1,378 @@
+// The fast kernel must leave exactly the grid of the plain one: every field, conductivity pair,
+// sweep count, batch size, SIMD target and thread count; faults with the same state and text.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "fault.h"
+#include "hwy/targets.h"
+#include "relax.h"
+#include "relax_fast.h"
+#include "relax_fast_pipeline.h"
+#include "tank_state.h"
+
+namespace tank {
+namespace {
+
+constexpr std::int32_t kBound = 536870911;  // the largest potential the data model gives meaning
+
+using TFieldMaker = void (*)(TTank&);
+
+// Walls fixed at 0, the interior free at 0.
+void ClearField(TTank& tank) {
+  for (int x = 0; x < kGridSize; ++x) {
+    for (int y = 0; y < kGridSize; ++y) {
+      const bool wall = x == 0 || y == 0 || x == kGridLast || y == kGridLast;
+      tank.Vana[x][y] = {0, !wall};
+    }
+  }
+}
+
+void FixBlock(TTank& tank, int x0, int y0, int x1, int y1, std::int32_t value) {
+  for (int x = x0; x <= x1; ++x) {
+    for (int y = y0; y <= y1; ++y) tank.Vana[x][y] = {value, false};
+  }
+}
+
+// Four electrode-like blocks, two of them across the interface row, one touching a wall.
+void Electrodes(TTank& tank) {
+  ClearField(tank);
+  FixBlock(tank, 20, 30, 45, 38, 8000000);
+  FixBlock(tank, 150, 92, 170, 108, -3000000);
+  FixBlock(tank, 1, 140, 12, 150, 500000);
+  FixBlock(tank, 90, 99, 110, 101, -7);
+}
+
+// Free random potentials over the whole bound, with scattered fixed cells, among them cells of
+// the interface row and of the rows and columns next to the walls.
+void RandomField(TTank& tank) {
+  ClearField(tank);
+  std::mt19937 random(20000);
+  std::uniform_int_distribution<std::int32_t> potential(-kBound, kBound);
+  std::uniform_int_distribution<int> pick(0, 99);
+  for (int x = 1; x < kGridLast; ++x) {
+    for (int y = 1; y < kGridLast; ++y) {
+      const bool edge = x == 1 || x == kGridLast - 1 || y == 1 || y == kGridLast - 1 || y == 99 ||
+                        y == kInterfaceRow || y == 101;
+      tank.Vana[x][y] = {potential(random), pick(random) >= (edge ? 20 : 3)};
+    }
+  }
+}
+
+// Small negative potentials, where truncating and flooring division by 4 differ the most.
+void SmallNegativeField(TTank& tank) {
+  ClearField(tank);
+  std::mt19937 random(4);
+  std::uniform_int_distribution<std::int32_t> potential(-9, 2);
+  for (int x = 1; x < kGridLast; ++x) {
+    for (int y = 1; y < kGridLast; ++y) tank.Vana[x][y].Value = potential(random);
+  }
+  FixBlock(tank, 60, 60, 62, 140, -5);
+}
+
+// Walls that are neither 0 nor fixed-looking: the sweep never writes a wall whatever its flags.
+void OddWalls(TTank& tank) {
+  RandomField(tank);
+  std::mt19937 random(7);
+  std::uniform_int_distribution<std::int32_t> potential(-kBound, kBound);
+  for (int i = 0; i < kGridSize; ++i) {
+    tank.Vana[0][i] = {potential(random), true};
+    tank.Vana[kGridLast][i] = {potential(random), false};
+    tank.Vana[i][0] = {potential(random), i % 2 == 0};
+    tank.Vana[i][kGridLast] = {potential(random), true};
+  }
+}
+
+// Potentials beyond the bound, where the four-term sum wraps at 32 bits.
+void WrappingField(TTank& tank) {
+  ClearField(tank);
+  std::mt19937 random(31);
+  std::uniform_int_distribution<std::int32_t> potential(std::numeric_limits<std::int32_t>::min(),
+                                                        std::numeric_limits<std::int32_t>::max());
+  for (int x = 1; x < kGridLast; ++x) {
+    for (int y = 1; y < kGridLast; ++y) tank.Vana[x][y] = {potential(random), x % 17 != 0};
+  }
+  tank.Vana[50][50] = {std::numeric_limits<std::int32_t>::min(), false};
+}
+
+// One electrode 20 rows above the interface: its field reaches the interface row slowly.
+void FarElectrode(TTank& tank) {
+  ClearField(tank);
+  FixBlock(tank, 90, 70, 110, 80, 8000000);
+}
+
+// Every interior cell fixed but the interface row.
+void OnlyInterfaceFree(TTank& tank) {
+  RandomField(tank);
+  for (int x = 1; x < kGridLast; ++x) {
+    for (int y = 1; y < kGridLast; ++y) tank.Vana[x][y].Free = y == kInterfaceRow;
+  }
+}
+
+struct TCase {
+  const char* name;
+  TFieldMaker field;
+  long double sigma1;
+  long double sigma2;
+  std::int32_t sweepsPerBatch;
+  int batches;
+};
+
+std::unique_ptr<TTank> MakeTank(const TCase& c) {
+  auto tank = std::make_unique<TTank>();
+  c.field(*tank);
+  tank->Sigma[1] = c.sigma1;
+  tank->Sigma[2] = c.sigma2;
+  return tank;
+}
+
+std::vector<std::int32_t> Values(const TTank& tank) {
+  std::vector<std::int32_t> values;
+  values.reserve(kGridSize * kGridSize);
+  for (int x = 0; x < kGridSize; ++x) {
+    for (int y = 0; y < kGridSize; ++y) values.push_back(tank.Vana[x][y].Value);
+  }
+  return values;
+}
+
+// What a run leaves: the grid seen after each batch, the final grid with its flags, the fault.
+struct TOutcome {
+  std::vector<int> batchesDone;
+  std::vector<std::vector<std::int32_t>> gridAtBatch;
+  std::vector<std::int32_t> values;
+  std::vector<bool> free;
+  std::string fault;
+};
+
+TOutcome RunKernel(const TCase& c, TKernel kernel) {
+  auto tank = MakeTank(c);
+  TOutcome outcome;
+  try {
+    Relax(
+        *tank, c.sweepsPerBatch, c.batches,
+        [&](int batch) {
+          outcome.batchesDone.push_back(batch);
+          outcome.gridAtBatch.push_back(Values(*tank));
+        },
+        kernel);
+  } catch (const TFault& fault) {
+    outcome.fault = fault.what();
+  }
+  outcome.values = Values(*tank);
+  for (int x = 0; x < kGridSize; ++x) {
+    for (int y = 0; y < kGridSize; ++y) outcome.free.push_back(tank->Vana[x][y].Free);
+  }
+  return outcome;
+}
+
+// The first differing cell, for a readable failure.
+std::string FirstDifference(const std::vector<std::int32_t>& expected,
+                            const std::vector<std::int32_t>& actual) {
+  for (std::size_t i = 0; i < expected.size() && i < actual.size(); ++i) {
+    if (expected[i] != actual[i]) {
+      return "cell (" + std::to_string(i / kGridSize) + ", " + std::to_string(i % kGridSize) +
+             "): plain " + std::to_string(expected[i]) + ", fast " + std::to_string(actual[i]);
+    }
+  }
+  return expected.size() == actual.size() ? "none" : "sizes differ";
+}
+
+void ExpectSameOutcome(const TOutcome& plain, const TOutcome& fast, const std::string& where) {
+  SCOPED_TRACE(where);
+  EXPECT_EQ(plain.fault, fast.fault);
+  EXPECT_EQ(plain.batchesDone, fast.batchesDone);
+  ASSERT_EQ(plain.gridAtBatch.size(), fast.gridAtBatch.size());
+  for (std::size_t b = 0; b < plain.gridAtBatch.size(); ++b) {
+    EXPECT_TRUE(plain.gridAtBatch[b] == fast.gridAtBatch[b])
+        << "after batch " << b + 1 << ", first difference at "
+        << FirstDifference(plain.gridAtBatch[b], fast.gridAtBatch[b]);
+  }
+  EXPECT_TRUE(plain.values == fast.values)
+      << "first difference at " << FirstDifference(plain.values, fast.values);
+  EXPECT_TRUE(plain.free == fast.free);
+}
+
+// Runs the fast kernel on every SIMD target this machine has, on 1, 2 and 8 threads.
+class FastMatchesPlain : public ::testing::TestWithParam<TCase> {
+ protected:
+  void TearDown() override {
+    hwy::SetSupportedTargetsForTest(0);
+    SetFastThreads(0);
+  }
+};
+
+TEST_P(FastMatchesPlain, CellForCell) {
+  const TCase& c = GetParam();
+  const TOutcome plain = RunKernel(c, TKernel::Plain);
+  for (const std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
+    hwy::SetSupportedTargetsForTest(target);
+    for (const int threads : {1, 2, 8}) {
+      SetFastThreads(threads);
+      ExpectSameOutcome(
+          plain, RunKernel(c, TKernel::Fast),
+          std::string(hwy::TargetName(target)) + ", " + std::to_string(threads) + " threads");
+    }
+  }
+}
+
+const long double kTiny = std::numeric_limits<long double>::denorm_min();
+
+const TCase kCases[] = {
+    {"NoSweepStillReportsTenBatches", Electrodes, 253, 0.5L, 0, 10},
+    {"NegativeCountSweepsNothing", Electrodes, 253, 0.5L, -30, 10},
+    {"OneSweep", RandomField, 253, 0.5L, 1, 1},
+    {"TwoSweeps", RandomField, 1, 3, 2, 1},
+    {"ThreeSweeps", SmallNegativeField, 1, 1, 3, 1},
+    {"SevenSweepsLeaveLanesIdle", RandomField, 2.5L, 0.04L, 7, 1},
+    {"TenSweeps", Electrodes, 253, 0.5L, 10, 1},
+    {"ThirtyOneSweepsInUnevenPasses", RandomField, 1, 3, 31, 1},
+    {"ThreeHundredSweeps", Electrodes, 253, 0.5L, 300, 1},
+    {"ThreeThousandAndOneSweeps", Electrodes, 1, 1, 3001, 1},
+    {"TenBatchesOfThirty", Electrodes, 253, 0.5L, 30, 10},
+    {"BatchesOfThreeKeepTheOrder", RandomField, 1, 3, 3, 10},
+    {"BatchesOfThirtyOne", SmallNegativeField, 2, 7, 31, 3},
+    {"SmallNegativePotentialsTruncate", SmallNegativeField, 1, 1, 40, 2},
+    {"WallsOfAnyValueStayPut", OddWalls, 253, 0.5L, 33, 2},
+    {"SumsBeyondTheBoundWrap", WrappingField, 3, 5, 25, 2},
+    {"OnlyTheInterfaceRowFree", OnlyInterfaceFree, 1, 3, 17, 2},
+    {"EqualConductivitiesRoundTiesToEven", SmallNegativeField, 1, 1, 64, 1},
+    {"ExtremeRatio", RandomField, 1e-30L, 1e30L, 20, 2},
+    {"ExtremeRatioTheOtherWay", Electrodes, 1e300L, 1e-300L, 50, 1},
+    {"TinyConductivities", RandomField, kTiny, 3 * kTiny, 20, 1},
+    {"NegativeConductivities", Electrodes, -2, -3, 40, 1},
+    {"OppositeConductivities", RandomField, 5, -1, 20, 1},
+    {"BothConductivitiesZeroFaultsInvalid", Electrodes, 0, 0, 30, 10},
+    {"SumZeroFaultsDivisionByZero", RandomField, 1, -1, 30, 10},
+    {"InfiniteConductivityFaultsInvalid", Electrodes, std::numeric_limits<long double>::infinity(),
+     1, 10, 1},
+    {"HugeConductivityOverflows", RandomField, std::numeric_limits<long double>::max() / 4, 1, 10,
+     1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Fields, FastMatchesPlain, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<TCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// The plain kernel's fault texts and state, which the fast kernel hands the run to.
+TEST(FastFault, SumZeroLeavesRowsOneToNinetyNineOfTheFirstSweep) {
+  struct TRow {
+    TFieldMaker field;
+    long double sigma1, sigma2;
+    const char* message;
+    const char* shows;
+  };
+  const TRow rows[] = {
+      {Electrodes, 0, 0, "Invalid floating point operation",
+       "0 / 0 at the first free interface cell"},
+      {RandomField, 2, -2, "Floating point division by zero", "a nonzero weighted sum over 0"},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.shows);
+    const TCase c{"", row.field, row.sigma1, row.sigma2, 30, 10};
+    auto expected = MakeTank(c);
+    for (int y = 1; y < kInterfaceRow; ++y) {
+      for (int x = 1; x < kGridLast; ++x) {
+        auto& V = expected->Vana;
+        if (!V[x][y].Free) continue;
+        const auto sum = static_cast<std::uint32_t>(V[x + 1][y].Value) +
+                         static_cast<std::uint32_t>(V[x - 1][y].Value) +
+                         static_cast<std::uint32_t>(V[x][y + 1].Value) +
+                         static_cast<std::uint32_t>(V[x][y - 1].Value);
+        V[x][y].Value = static_cast<std::int32_t>(sum) / 4;
+      }
+    }
+    const TOutcome fast = RunKernel(c, TKernel::Fast);
+    EXPECT_EQ(fast.fault, row.message);
+    EXPECT_TRUE(fast.batchesDone.empty());
+    EXPECT_TRUE(fast.values == Values(*expected))
+        << FirstDifference(Values(*expected), fast.values);
+  }
+}
+
+// A fault that appears only after the field has grown: nearly cancelling conductivities make
+// the quotient leave the 64-bit range once the potentials near the interface are large.
+TEST(FastFault, LateInterfaceFaultMatchesPlain) {
+  const long double sigma2 = -(1 - std::ldexp(1.0L, -50));
+  const TCase c{"", FarElectrode, 1, sigma2, 5, 10};
+  const TOutcome plain = RunKernel(c, TKernel::Plain);
+  ASSERT_EQ(plain.fault, "Invalid floating point operation");
+  ASSERT_GE(plain.batchesDone.size(), 2u) << "the fault should come after some batches";
+  ExpectSameOutcome(plain, RunKernel(c, TKernel::Fast), "default target and threads");
+}
+
+TEST(FastInterface, CannotFaultOnlyWhereNoNeighboursCanMakeItFault) {
+  const long double inf = std::numeric_limits<long double>::infinity();
+  const long double big = std::numeric_limits<long double>::max();
+  struct TRow {
+    long double sigma1, sigma2;
+    bool cannotFault;
+    const char* shows;
+  };
+  const TRow rows[] = {
+      {253, 0.5L, true, "the default sheet's pair"},
+      {1, 1, true, "equal conductivities"},
+      {-2, -3, true, "both negative: no cancellation"},
+      {5, -1, true, "opposite signs far from cancelling"},
+      {kTiny, kTiny, true, "denormal conductivities"},
+      {0, 0, false, "sum zero, weighted sum zero: invalid"},
+      {1, -1, false, "sum zero: division by zero"},
+      {0, -0.0L, false, "sum is a zero of either sign"},
+      {inf, 1, false, "an infinite conductivity"},
+      {std::nanl(""), 1, false, "not a number"},
+      {big / 4, 1, false, "products could overflow"},
+      {1, -(1 - std::ldexp(1.0L, -40)), false, "nearly cancelling: the quotient can pass 2^63"},
+  };
+  for (const TRow& row : rows) {
+    EXPECT_EQ(fast::InterfaceCannotFault(row.sigma1, row.sigma2), row.cannotFault) << row.shows;
+  }
+}
+
+TEST(FastInterface, UncheckedRuleEqualsCheckedRule) {
+  struct TRow {
+    std::int32_t above, below;
+    long double sigma1, sigma2;
+    std::int32_t expected;
+    const char* shows;
+  };
+  const TRow rows[] = {
+      {3, 0, 1, 1, 2, "1.5 rounds to even 2"},
+      {5, 0, 1, 1, 2, "2.5 rounds to even 2"},
+      {2, 0, 1, 3, 0, "0.5 rounds to even 0"},
+      {6, 0, 1, 3, 2, "1.5 rounds to even 2"},
+      {0, 4, 1, 3, 3, "the lower neighbour weighs Sigma2"},
+      {-3, 0, 1, 1, -2, "-1.5 rounds to even -2"},
+      {kBound, kBound, 253, 0.5L, kBound, "the bound itself"},
+  };
+  for (const TRow& row : rows) {
+    EXPECT_EQ(fast::InterfaceValueUnchecked(row.above, row.below, row.sigma1, row.sigma2,
+                                            row.sigma1 + row.sigma2),
+              row.expected)
+        << row.shows;
+    EXPECT_EQ(InterfaceValue(row.above, row.below, row.sigma1, row.sigma2), row.expected)
+        << row.shows;
+  }
+  std::mt19937 random(100);
+  std::uniform_int_distribution<std::int32_t> potential(std::numeric_limits<std::int32_t>::min(),
+                                                        std::numeric_limits<std::int32_t>::max());
+  const long double pairs[][2] = {{253, 0.5L}, {1, 3}, {1e-30L, 1e30L}, {5, -1}, {0.1L, 0.7L}};
+  for (const auto& pair : pairs) {
+    for (int i = 0; i < 2000; ++i) {
+      const std::int32_t above = potential(random);
+      const std::int32_t below = potential(random);
+      ASSERT_EQ(fast::InterfaceValueUnchecked(above, below, pair[0], pair[1], pair[0] + pair[1]),
+                InterfaceValue(above, below, pair[0], pair[1]))
+          << above << ", " << below;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tank
