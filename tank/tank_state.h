@@ -74,6 +74,8 @@ struct TTank {
 std::int32_t ToCell(long double length, long double tankSide);
 
 // True when a cell index lies on the grid, 0..200.
-constexpr bool OnGrid(std::int32_t index) { return index >= 0 && index <= kGridLast; }
+constexpr bool OnGrid(std::int32_t index) {
+  return index >= 0 && index <= kGridLast;
+}
 
 }  // namespace tank
