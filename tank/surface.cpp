@@ -92,11 +92,15 @@ void TSurface::DrawLine(TPoint from, TPoint to) {
   const Wide n0 = xMajor ? start.Y : start.X;
   const Wide n1 = xMajor ? end.Y : end.X;
   const Wide span = m1 - m0;
+  if (span == 0) {  // a single point
+    SetPixel(start.X, start.Y, Pen.Color);
+    return;
+  }
   const Wide lo = std::max<Wide>(m0, 0);
   const Wide hi = std::min<Wide>(m1, kSize - 1);
   for (Wide m = lo; m <= hi; ++m) {
     // n = n0 + (m − m0)(n1 − n0) / span, rounded to the nearest integer, halves up.
-    const Wide n = span == 0 ? n0 : n0 + FloorDiv(2 * (m - m0) * (n1 - n0) + span, 2 * span);
+    const Wide n = n0 + FloorDiv(2 * (m - m0) * (n1 - n0) + span, 2 * span);
     if (n < 0 || n >= kSize) continue;
     const auto mm = static_cast<std::int32_t>(m);
     const auto nn = static_cast<std::int32_t>(n);
