@@ -9,7 +9,8 @@ namespace {
 // Products of a row offset and an edge extent need up to 65 bits.
 __extension__ typedef __int128 Wide;
 
-// floor(a / b) and ceil(a / b) for b > 0.
+// floor(a / b) and ceil(a / b) for b > 0. (The static analyser cannot model 128-bit division and
+// reports it as undefined; every caller passes b > 0.)
 Wide FloorDiv(Wide a, Wide b) {
   return a >= 0 ? a / b : -((-a + b - 1) / b);
 }
