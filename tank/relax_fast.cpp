@@ -135,6 +135,8 @@ class TFastRun {
     }
     plan_.rows = rows_copy_.get();
 
+    // Rows 1..199 but the interface row; the walls, the interface row and the spare row 201 are
+    // fixed for the vector code.
     auto layerRow = [](int row) { return row >= 1 && row < kGridLast && row != kInterfaceRow; };
     auto wrap = [](int row) { return ((row % kPeriod) + kPeriod) % kPeriod; };
 
@@ -152,19 +154,20 @@ class TFastRun {
     }
     plan_.freeWindows = windows_.get();
 
-    // The side walls as each step's lanes see them.
+    // The side walls as each step's lanes see them (the spare row reads 0).
     wall_left_ = hwy::AllocateAligned<std::int32_t>(kPeriod * L);
     wall_right_ = hwy::AllocateAligned<std::int32_t>(kPeriod * L);
     for (int v = 0; v < kPeriod; ++v) {
       for (int k = 0; k < L; ++k) {
-        wall_left_[v * L + k] = V[0][wrap(v - 2 * k)].Value;
-        wall_right_[v * L + k] = V[kGridLast][wrap(v - 2 * k)].Value;
+        const int row = wrap(v - 2 * k);
+        wall_left_[v * L + k] = row <= kGridLast ? V[0][row].Value : 0;
+        wall_right_[v * L + k] = row <= kGridLast ? V[kGridLast][row].Value : 0;
       }
     }
     plan_.wallLeft = wall_left_.get();
     plan_.wallRight = wall_right_.get();
 
-    // Per step, the columns where some lane's layer row has a fixed cell.
+    // Per step, the columns where some lane has a fixed cell: all of them on a fixed row.
     masked_first_ = hwy::AllocateAligned<std::int16_t>(kPeriod);
     masked_last_ = hwy::AllocateAligned<std::int16_t>(kPeriod);
     for (int v = 0; v < kPeriod; ++v) {
@@ -172,9 +175,8 @@ class TFastRun {
       int last = 0;
       for (int k = 0; k < L; ++k) {
         const int row = wrap(v - 2 * k);
-        if (!layerRow(row)) continue;
         for (int x = 1; x < kGridLast; ++x) {
-          if (V[x][row].Free) continue;
+          if (layerRow(row) && V[x][row].Free) continue;
           first = std::min(first, x);
           last = std::max(last, x);
         }
@@ -185,29 +187,19 @@ class TFastRun {
     plan_.maskedFirst = masked_first_.get();
     plan_.maskedLast = masked_last_.get();
 
-    // The rows that lanes take whole: the top and bottom walls, the interface row's fixed cells.
-    edges_ = hwy::AllocateAligned<std::int32_t>(3 * kGridSize);
     interface_free_ = hwy::AllocateAligned<std::uint8_t>(kGridSize);
-    for (int x = 0; x < kGridSize; ++x) {
-      edges_[x] = V[x][0].Value;
-      edges_[kGridSize + x] = V[x][kGridLast].Value;
-      edges_[2 * kGridSize + x] = V[x][kInterfaceRow].Value;
-      interface_free_[x] = V[x][kInterfaceRow].Free ? 1 : 0;
-    }
-    plan_.topWall = edges_.get();
-    plan_.bottomWall = edges_.get() + kGridSize;
-    plan_.interfaceFixed = edges_.get() + 2 * kGridSize;
+    for (int x = 0; x < kGridSize; ++x) interface_free_[x] = V[x][kInterfaceRow].Free ? 1 : 0;
     plan_.interfaceFree = interface_free_.get();
   }
 
   void AddThreadRows() {
     const std::size_t row = static_cast<std::size_t>(kGridSize) * static_cast<std::size_t>(lanes_);
-    auto block = hwy::AllocateAligned<std::int32_t>(5 * row + kGridSize);
-    std::fill_n(block.get(), 5 * row + kGridSize, 0);
+    auto block = hwy::AllocateAligned<std::int32_t>(3 * row);
+    std::fill_n(block.get(), 3 * row, 0);
     TLaneRows rows;
-    for (int i = 0; i < 2; ++i) rows.o[i] = block.get() + i * row;
-    for (int i = 0; i < 3; ++i) rows.s[i] = block.get() + (2 + i) * row;
-    rows.interfaceRow = block.get() + 5 * row;
+    rows.o = block.get();
+    rows.s[0] = block.get() + row;
+    rows.s[1] = block.get() + 2 * row;
     rows_.push_back(rows);
     blocks_.push_back(std::move(block));
   }
@@ -223,7 +215,6 @@ class TFastRun {
   hwy::AlignedFreeUniquePtr<std::int32_t[]> wall_right_;
   hwy::AlignedFreeUniquePtr<std::int16_t[]> masked_first_;
   hwy::AlignedFreeUniquePtr<std::int16_t[]> masked_last_;
-  hwy::AlignedFreeUniquePtr<std::int32_t[]> edges_;
   hwy::AlignedFreeUniquePtr<std::uint8_t[]> interface_free_;
   std::vector<hwy::AlignedFreeUniquePtr<std::int32_t[]>> blocks_;
   std::vector<TLaneRows> rows_;
