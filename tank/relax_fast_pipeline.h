@@ -40,6 +40,7 @@ namespace tank::fast {
 constexpr int kPeriod = kGridSize + 1;  // virtual rows per pass: 0..200 and a spare row 201
 constexpr int kRowStride = 208;         // int32 per row of the row-major copy: 13 whole cache lines
 constexpr int kPublishEvery = 4;        // steps between two progress stores (the line is shared)
+constexpr int kMaxGroup = 4;            // steps computed together in one pass over X
 
 // Steps completed by one thread in the current batch, modulo 2^32; the next thread waits on it.
 // 32 bits: the width that waits on the atomic itself (no shared proxy counter per notify).
@@ -65,6 +66,10 @@ struct TGridPlan {
   const std::int16_t* maskedLast = nullptr;   // per v: last such X (first > last: none); all
                                               // of 1..199 when a lane is on a fixed row
   const std::uint8_t* interfaceFree = nullptr;  // Vana[X][100].Free
+  // Per v, the number of steps of the group that starts at a step ≡ v (0 where none starts):
+  // groups start at 0 and at P − 2 (a thread's first step is −2), and each lane's interface step
+  // starts one, since its values are computed between groups.
+  const std::uint8_t* groupSize = nullptr;
   long double sigma1 = 0;
   long double sigma2 = 0;
   long double sigmaSum = 0;  // sigma1 + sigma2, as the rule forms it

@@ -136,105 +136,137 @@ struct TFreeMask {
   }
 };
 
-// One step of the pair: its lane-0 input row, where lane L−1's results go, which lanes keep.
+// One step of a group: its lane-0 input row, where lane L−1's results go, which lanes keep.
 struct TStepIo {
   TRowRef in;
   TRowRef out;
   TFreeMask mask;
 };
 
-// What is carried from one X to the next while two steps t and u = t + 1 run, u one X behind.
-struct TPairState {
-  V leftT;   // O_t[x−1], also the upper neighbour of step u at x−1
-  V oldT;    // S_{t−2}[x]: the old values of step t at x
-  V belowU;  // S_t[x−1]: the lower neighbours of step u at x−1
-  V oldU;    // S_{t−1}[x−1]: the old values of step u at x−1
-  V leftU;   // O_u[x−2]
-};
-
-struct TPairRows {
-  std::int32_t* o;   // O_{t−1}, becoming O_u
-  std::int32_t* sa;  // S_{t−2}, becoming S_t
-  std::int32_t* sb;  // S_{t−1}, becoming S_u
+// The thread's three rows while a group of steps t .. t+K−1 runs: at its start S_{t−2}, S_{t−1}
+// and O_{t−1}; at its end S_{t+K−2}, S_{t+K−1} and O_{t+K−1} (a group of one swaps the S rows).
+struct TGroupRows {
+  std::int32_t* s0;  // S_{t−2}
+  std::int32_t* s1;  // S_{t−1}
+  std::int32_t* o;   // O_{t−1}
 };
 
 HWY_INLINE V Average4(V right, V above, V below, V left) {
   return TruncDiv4(hn::Add(KeepApart(hn::Add(hn::Add(right, above), below)), left));
 }
 
-// Step t at x = i and step u at x = i − 1. Each buffer is read at i or i + 1 before it is
-// written at i or i − 1, so the rows can be updated in place.
-template <TSelect kSelectT, TSelect kSelectU>
-HWY_INLINE void SweepPairAt(int i, const TPairRows& r, const TStepIo& t, const TStepIo& u,
-                            TPairState& p) {
+// What each step of a group carries from one X to the next. Step j runs at x = i − j in
+// iteration i, so steps j + 1 and j + 2 find all they need from step j in registers; only steps
+// 0 and 1 read the rows, and only the last two steps' results are stored.
+template <int K>
+struct TGroupState {
+  V left[K];    // O_{t+j}[x − 1]
+  V sh[K];      // S_{t+j}[x − 1]
+  V shPrev[K];  // S_{t+j}[x − 2]
+  V old0;       // S_{t−2}[i]
+  V s1Prev;     // S_{t−1}[i − 1]
+};
+
+// Step j of iteration i. kEdges: the iteration is one of the first or last K − 1, where some
+// steps are outside 1..199 (x = 200 gives the right wall for step j + 2).
+template <int K, int j, TSelect kSelect, bool kEdges>
+HWY_INLINE void GroupStep(int i, const TGroupRows& r, const TStepIo* io,
+                          const std::int32_t* wallRight, TGroupState<K>& g, V right0, V above0,
+                          V s1Now) {
   const D d;
-  const V rightT = hn::Load(d, r.sa + (i + 1) * L);  // S_{t−2}[i+1]
-  const V aboveT = hn::Load(d, r.o + i * L);         // O_{t−1}[i]
-  const V belowT = hn::Load(d, r.sb + i * L);        // S_{t−1}[i], also step u's right at i−1
-  const V valueT = t.mask.Select<kSelectT>(i, Average4(rightT, aboveT, belowT, p.leftT), p.oldT);
-  const V shiftedT = ShiftUpOneLane(valueT, t.in.Get(i));
-  hn::Store(shiftedT, d, r.sa + i * L);
-  t.out.Put(i, LastLane(valueT));
-
-  const V valueU =
-      u.mask.Select<kSelectU>(i - 1, Average4(belowT, p.leftT, p.belowU, p.leftU), p.oldU);
-  hn::Store(valueU, d, r.o + (i - 1) * L);
-  hn::Store(ShiftUpOneLane(valueU, u.in.Get(i - 1)), d, r.sb + (i - 1) * L);
-  u.out.Put(i - 1, LastLane(valueU));
-
-  p.leftU = valueU;
-  p.leftT = valueT;
-  p.oldT = rightT;
-  p.belowU = shiftedT;
-  p.oldU = belowT;
-}
-
-template <TSelect kSelect>
-HWY_INLINE void SweepPairSpan(int first, int last, const TPairRows& r, const TStepIo& t,
-                              const TStepIo& u, TPairState& p) {
-  for (int i = first; i <= last; ++i) SweepPairAt<kSelect, kSelect>(i, r, t, u, p);
-}
-
-// Steps t and t + 1 over cells 1..199. Fixed cells occur only at i in [maskedFirst,
-// maskedLast] (in the pair's X: step t's own, step t + 1's shifted by one).
-HWY_INLINE void SweepPair(const TPairRows& r, const TStepIo& t, const TStepIo& u,
-                          const V& wallLeftT, const V& wallLeftU, int maskedFirst, int maskedLast,
-                          bool passThrough) {
-  const D d;
-  constexpr int kLast = kGridLast - 1;
-  // Step t alone at x = 1.
-  const V rightT = hn::Load(d, r.sa + 2 * L);
-  const V belowT = hn::Load(d, r.sb + L);
-  const V oldT = hn::Load(d, r.sa + L);
-  V valueT = Average4(rightT, hn::Load(d, r.o + L), belowT, wallLeftT);
-  valueT = passThrough ? t.mask.Select<TSelect::FreeAndActive>(1, valueT, oldT)
-                       : t.mask.Select<TSelect::Free>(1, valueT, oldT);
-  const V shiftedT = ShiftUpOneLane(valueT, t.in.Get(1));
-  hn::Store(shiftedT, d, r.sa + L);
-  t.out.Put(1, LastLane(valueT));
-  TPairState p{valueT, rightT, shiftedT, belowT, wallLeftU};
-
-  if (passThrough) {
-    SweepPairSpan<TSelect::FreeAndActive>(2, kLast, r, t, u, p);
-  } else {
-    const int first = std::max(maskedFirst, 2);
-    const int last = std::min(maskedLast, kLast);
-    if (first > last) {
-      SweepPairSpan<TSelect::None>(2, kLast, r, t, u, p);
-    } else {
-      SweepPairSpan<TSelect::None>(2, first - 1, r, t, u, p);
-      SweepPairSpan<TSelect::Free>(first, last, r, t, u, p);
-      SweepPairSpan<TSelect::None>(last + 1, kLast, r, t, u, p);
+  const int x = i - j;
+  if constexpr (kEdges) {
+    if (x < 1 || x > kGridLast) return;
+    if (x == kGridLast) {
+      g.shPrev[j] = g.sh[j];
+      g.sh[j] = hn::Load(d, wallRight + (j + 2) * L);
+      return;
     }
   }
+  V right, above, below, old;
+  if constexpr (j == 0) {
+    right = right0, above = above0, below = s1Now, old = g.old0;
+  } else if constexpr (j == 1) {
+    right = s1Now, above = g.left[0], below = g.sh[0], old = g.s1Prev;
+  } else {
+    right = g.sh[j - 2], above = g.left[j - 1], below = g.sh[j - 1], old = g.shPrev[j - 2];
+  }
+  const V value =
+      io[j].mask.template Select<kSelect>(x, Average4(right, above, below, g.left[j]), old);
+  const V shifted = ShiftUpOneLane(value, io[j].in.Get(x));
+  io[j].out.Put(x, LastLane(value));
+  if constexpr (K == 1) {
+    hn::Store(shifted, d, r.s0 + x * L);
+    hn::Store(value, d, r.o + x * L);
+  } else if constexpr (j == K - 2) {
+    hn::Store(shifted, d, r.s0 + x * L);
+  } else if constexpr (j == K - 1) {
+    hn::Store(shifted, d, r.s1 + x * L);
+    hn::Store(value, d, r.o + x * L);
+  }
+  g.shPrev[j] = g.sh[j];
+  g.sh[j] = shifted;
+  g.left[j] = value;
+}
 
-  // Step t + 1 alone at x = 199; its right neighbour is the wall stored at S_{t−1}[200].
-  V valueU = Average4(hn::Load(d, r.sb + kGridLast * L), p.leftT, p.belowU, p.leftU);
-  valueU = passThrough ? u.mask.Select<TSelect::FreeAndActive>(kLast, valueU, p.oldU)
-                       : u.mask.Select<TSelect::Free>(kLast, valueU, p.oldU);
-  hn::Store(valueU, d, r.o + kLast * L);
-  hn::Store(ShiftUpOneLane(valueU, u.in.Get(kLast)), d, r.sb + kLast * L);
-  u.out.Put(kLast, LastLane(valueU));
+// Iteration i: the steps in reverse order, so that each reads the others' previous values.
+// Every row is read at x ≥ i before it is written at x ≤ i, so the rows are updated in place.
+template <int K, TSelect kSelect, bool kEdges, int... J>
+HWY_INLINE void GroupIteration(int i, const TGroupRows& r, const TStepIo* io,
+                               const std::int32_t* wallRight, TGroupState<K>& g,
+                               std::integer_sequence<int, J...>) {
+  const D d;
+  const V right0 = hn::Load(d, r.s0 + (i + 1) * L);  // S_{t−2}[i+1]
+  const V above0 = hn::Load(d, r.o + i * L);         // O_{t−1}[i]
+  const V s1Now = hn::Load(d, r.s1 + i * L);         // S_{t−1}[i]
+  (GroupStep<K, K - 1 - J, kSelect, kEdges>(i, r, io, wallRight, g, right0, above0, s1Now), ...);
+  g.old0 = right0;
+  g.s1Prev = s1Now;
+}
+
+template <int K, TSelect kSelect, bool kEdges>
+HWY_INLINE void GroupSpan(int first, int last, const TGroupRows& r, const TStepIo* io,
+                          const std::int32_t* wallRight, TGroupState<K>& g) {
+  for (int i = first; i <= last; ++i) {
+    GroupIteration<K, kSelect, kEdges>(i, r, io, wallRight, g,
+                                       std::make_integer_sequence<int, K>());
+  }
+}
+
+// Steps t .. t+K−1 over cells 1..199. wallLeft and wallRight: the side walls as the lanes of
+// steps t, t+1, … see them; fixed cells occur only at i in [maskedFirst, maskedLast].
+template <int K>
+HWY_INLINE void SweepGroup(const TGroupRows& r, const TStepIo* io, const std::int32_t* wallLeft,
+                           const std::int32_t* wallRight, int maskedFirst, int maskedLast,
+                           bool passThrough) {
+  const D d;
+  constexpr int kLast = kGridLast - 1;
+  TGroupState<K> g;
+  for (int j = 0; j < K; ++j) {
+    g.left[j] = hn::Load(d, wallLeft + j * L);
+    g.sh[j] = hn::Zero(d);
+    g.shPrev[j] = hn::Zero(d);
+  }
+  g.old0 = hn::Load(d, r.s0 + L);
+  g.s1Prev = hn::Zero(d);
+
+  if (passThrough) {
+    GroupSpan<K, TSelect::FreeAndActive, true>(1, K - 1, r, io, wallRight, g);
+    GroupSpan<K, TSelect::FreeAndActive, false>(K, kLast, r, io, wallRight, g);
+    GroupSpan<K, TSelect::FreeAndActive, true>(kGridLast, kLast + K - 1, r, io, wallRight, g);
+    return;
+  }
+  GroupSpan<K, TSelect::Free, true>(1, K - 1, r, io, wallRight, g);
+  const int first = std::max(maskedFirst, K);
+  const int last = std::min(maskedLast, kLast);
+  if (first > last) {
+    GroupSpan<K, TSelect::None, false>(K, kLast, r, io, wallRight, g);
+  } else {
+    GroupSpan<K, TSelect::None, false>(K, first - 1, r, io, wallRight, g);
+    GroupSpan<K, TSelect::Free, false>(first, last, r, io, wallRight, g);
+    GroupSpan<K, TSelect::None, false>(last + 1, kLast, r, io, wallRight, g);
+  }
+  GroupSpan<K, TSelect::Free, true>(kGridLast, kLast + K - 1, r, io, wallRight, g);
 }
 
 // Where a lane is: its pass among this thread's (−1 before the first) and its row 0..201.
@@ -290,8 +322,8 @@ class TThreadPasses {
   }
 
   // Lane 0's input for step t (the row it will run two steps on), waiting for it if another
-  // thread writes it. `lane0` is lane 0's place at step t.
-  TRowRef Input(const TLanePlace& lane0, std::int64_t t, std::int64_t end) {
+  // thread writes it. `lane0` is lane 0's place at step t; `done`: the steps completed so far.
+  TRowRef Input(const TLanePlace& lane0, std::int64_t t, std::int64_t end, std::int64_t done) {
     int row = lane0.row + 2;
     std::int64_t pass = lane0.pass;
     if (row >= kPeriod) {
@@ -304,7 +336,7 @@ class TThreadPasses {
     if (T_ > 1 && row >= 1 && row < kGridLast) {
       // Pass global − 1 writes this row at its step (pass · P + row) + 2(L − 1).
       const std::int64_t predPass = thread_ > 0 ? pass : pass - 1;
-      Await(static_cast<std::uint32_t>(predPass * kPeriod + row + 2 * L - 1), t);
+      Await(static_cast<std::uint32_t>(predPass * kPeriod + row + 2 * L - 1), done);
     }
     return CopyRow(row);
   }
@@ -325,11 +357,14 @@ class TThreadPasses {
   }
 
  private:
-  void Await(std::uint32_t needed, std::int64_t t) {
+  // Waiting publishes exactly what is done first. Then no cycle of waits can close: each thread
+  // waits for its predecessor to be at most kMaxGroup + 2L steps ahead of what it published,
+  // and T such leads fit in one pass (see the thread cap in relax_fast.cpp).
+  void Await(std::uint32_t needed, std::int64_t done) {
     if (Reached(predSeen_, needed)) return;
     predSeen_ = pred_.load(std::memory_order_acquire);
     if (Reached(predSeen_, needed)) return;
-    Publish(t);  // what is done, so that no thread waits for it while this one waits
+    Publish(done);
     WaitForProgress(pred_, needed, predSeen_);
   }
 
@@ -368,43 +403,48 @@ void RunThreadImpl(const TGridPlan& grid, const TBatchPlan& batch, int thread,
     for (int b = 0; b < 4; ++b) pick[k * 4 + b] = static_cast<std::uint8_t>(2 * (L - 1) - 2 * k);
   }
   const hn::Vec<D8> pickV = hn::Load(d8, pick);
-  alignas(64) std::int32_t activeT[L];
-  alignas(64) std::int32_t activeU[L];
+  alignas(64) std::int32_t active[kMaxGroup][L];
   alignas(64) std::int32_t interfaceRow[kGridSize];
   std::int32_t sink = 0;
 
   TLanePlace place[L];                                               // at step t
   for (int k = 0; k < L; ++k) place[k] = {-1, kPeriod - 2 - 2 * k};  // virtual row −2 − 2k
-  TPairRows r{rows.o, rows.s[0], rows.s[1]};
+  TGroupRows r{rows.s[0], rows.s[1], rows.o};
+  std::int64_t published = -2;
 
-  for (std::int64_t t = -2; t < end; t += 2) {
-    const int v = place[0].row;  // t mod kPeriod, even
-    TLanePlace placeU[L];        // at step t + 1
-    for (int k = 0; k < L; ++k) {
-      placeU[k] = place[k];
-      if (++placeU[k].row == kPeriod) {
-        placeU[k].row = 0;
-        ++placeU[k].pass;
-      }
-    }
+  for (std::int64_t t = -2; t < end;) {
+    const int v = place[0].row;  // t mod kPeriod
+    const int K = grid.groupSize[v];
 
+    // The group's steps: where each lane is, which lanes idle, the inputs and outputs.
+    TStepIo io[kMaxGroup];
     int interfaceLane = -1;
     bool passThrough = false;
-    for (int k = 0; k < L; ++k) {
-      const bool idleT = passes.Idle(place[k], k);
-      const bool idleU = passes.Idle(placeU[k], k);
-      activeT[k] = idleT ? 0 : -1;
-      activeU[k] = idleU ? 0 : -1;
-      passThrough = passThrough || idleT || idleU;
-      if (passes.Valid(place[k]) && !idleT && place[k].row == kInterfaceRow) interfaceLane = k;
+    int first = kGridLast;
+    int last = 0;
+    for (int j = 0; j < K; ++j) {
+      for (int k = 0; k < L; ++k) {
+        const bool idle = passes.Idle(place[k], k);
+        active[j][k] = idle ? 0 : -1;
+        passThrough = passThrough || idle;
+        if (j == 0 && passes.Valid(place[k]) && !idle && place[k].row == kInterfaceRow) {
+          interfaceLane = k;
+        }
+      }
+      io[j] = {passes.Input(place[0], t + j, end, t),
+               passes.Output(place[L - 1], t + j, end, &sink),
+               {grid.freeWindows + v + j, grid.windowStride, pickV, hn::Load(d, active[j])}};
+      if (grid.maskedFirst[v + j] <= grid.maskedLast[v + j]) {
+        first = std::min(first, grid.maskedFirst[v + j] + j);
+        last = std::max(last, grid.maskedLast[v + j] + j);
+      }
+      for (int k = 0; k < L; ++k) {
+        if (++place[k].row == kPeriod) {
+          place[k].row = 0;
+          ++place[k].pass;
+        }
+      }
     }
-
-    const TStepIo stepT{passes.Input(place[0], t, end),
-                        passes.Output(place[L - 1], t, end, &sink),
-                        {grid.freeWindows + v, grid.windowStride, pickV, hn::Load(d, activeT)}};
-    const TStepIo stepU{passes.Input(placeU[0], t + 1, end),
-                        passes.Output(placeU[L - 1], t + 1, end, &sink),
-                        {grid.freeWindows + v + 1, grid.windowStride, pickV, hn::Load(d, activeU)}};
 
     if (interfaceLane >= 0) {
       // Row 99 of this lane's sweep is in O_{t−1}, row 101 of the sweep before in S_{t−1}; the
@@ -413,38 +453,43 @@ void RunThreadImpl(const TGridPlan& grid, const TBatchPlan& batch, int thread,
       // store to the same bytes would wait for the store to reach the cache.
       const int k = interfaceLane;
       for (int x = 1; x < kGridLast; ++x) {
-        interfaceRow[x] = InterfaceValueUnchecked(r.o[x * L + k], r.sb[x * L + k], grid.sigma1,
+        interfaceRow[x] = InterfaceValueUnchecked(r.o[x * L + k], r.s1[x * L + k], grid.sigma1,
                                                   grid.sigma2, grid.sigmaSum);
       }
       const auto lane = hn::Eq(hn::Iota(d, 0), hn::Set(d, k));
       for (int x = 1; x < kGridLast; ++x) {
         const auto take = hn::And(lane, hn::Ne(hn::Set(d, grid.interfaceFree[x]), hn::Zero(d)));
-        std::int32_t* at = r.sa + x * L;
+        std::int32_t* at = r.s0 + x * L;
         hn::Store(hn::IfThenElse(take, hn::Set(d, interfaceRow[x]), hn::Load(d, at)), d, at);
       }
     }
-    // The right wall as the two steps' lanes see it at X = 200.
-    hn::Store(hn::Load(d, grid.wallRight + v * L), d, r.sa + kGridLast * L);
-    hn::Store(hn::Load(d, grid.wallRight + (v + 1) * L), d, r.sb + kGridLast * L);
+    // The right walls of the first two steps, where those steps read them at X = 200.
+    hn::Store(hn::Load(d, grid.wallRight + v * L), d, r.s0 + kGridLast * L);
+    hn::Store(hn::Load(d, grid.wallRight + (v + 1) * L), d, r.s1 + kGridLast * L);
 
-    const int firstT = grid.maskedFirst[v];
-    const int lastT = grid.maskedLast[v];
-    const int firstU = grid.maskedFirst[v + 1] + 1;
-    const int lastU = grid.maskedLast[v + 1] + 1;
-    const bool noneT = firstT > lastT;
-    const bool noneU = firstU > lastU;
-    const int first = noneT ? firstU : noneU ? firstT : std::min(firstT, firstU);
-    const int last = noneT ? lastU : noneU ? lastT : std::max(lastT, lastU);
-    SweepPair(r, stepT, stepU, hn::Load(d, grid.wallLeft + v * L),
-              hn::Load(d, grid.wallLeft + (v + 1) * L), first, last, passThrough);
+    const std::int32_t* wallLeft = grid.wallLeft + v * L;
+    const std::int32_t* wallRight = grid.wallRight + v * L;
+    switch (K) {
+      case 1:
+        SweepGroup<1>(r, io, wallLeft, wallRight, first, last, passThrough);
+        std::swap(r.s0, r.s1);
+        break;
+      case 2:
+        SweepGroup<2>(r, io, wallLeft, wallRight, first, last, passThrough);
+        break;
+      case 3:
+        SweepGroup<3>(r, io, wallLeft, wallRight, first, last, passThrough);
+        break;
+      default:
+        SweepGroup<kMaxGroup>(r, io, wallLeft, wallRight, first, last, passThrough);
+        break;
+    }
 
-    if ((t + 2) % kPublishEvery == 0 || t + 2 >= end) passes.Publish(std::min(t + 2, end));
-    for (int k = 0; k < L; ++k) {
-      place[k] = placeU[k];
-      if (++place[k].row == kPeriod) {
-        place[k].row = 0;
-        ++place[k].pass;
-      }
+    t += K;
+    const std::int64_t completed = std::min(t, end);
+    if (completed - published >= kPublishEvery || completed == end) {
+      passes.Publish(completed);
+      published = completed;
     }
   }
 }
