@@ -135,8 +135,8 @@ class TFastRun {
     }
     plan_.rows = rows_copy_.get();
 
-    // Rows 1..199 but the interface row; the walls, the interface row and the spare row 201 are
-    // fixed for the vector code.
+    // Rows 1..199 but the interface row; the walls and the interface row are fixed for the
+    // vector code.
     auto layerRow = [](int row) { return row >= 1 && row < kGridLast && row != kInterfaceRow; };
     auto wrap = [](int row) { return ((row % kPeriod) + kPeriod) % kPeriod; };
 
@@ -154,35 +154,20 @@ class TFastRun {
     }
     plan_.freeWindows = windows_.get();
 
-    // The side walls as each step's lanes see them (the spare row reads 0); a group reads
-    // those of its steps and of the two after it, hence the entries beyond one period.
-    constexpr int kWallSteps = kPeriod + kMaxGroup + 2;
+    // The side walls as each step's lanes see them.
+    constexpr int kWallSteps = kPeriod;
     wall_left_ = hwy::AllocateAligned<std::int32_t>(kWallSteps * L);
     wall_right_ = hwy::AllocateAligned<std::int32_t>(kWallSteps * L);
     for (int v = 0; v < kWallSteps; ++v) {
       for (int k = 0; k < L; ++k) {
         const int row = wrap(v - 2 * k);
-        wall_left_[v * L + k] = row <= kGridLast ? V[0][row].Value : 0;
-        wall_right_[v * L + k] = row <= kGridLast ? V[kGridLast][row].Value : 0;
+        wall_left_[v * L + k] = V[0][row].Value;
+        wall_right_[v * L + k] = V[kGridLast][row].Value;
       }
     }
     plan_.wallLeft = wall_left_.get();
     plan_.wallRight = wall_right_.get();
 
-    // Groups of up to kMaxGroup steps; one starts at each lane's interface step, at 0 and at
-    // P − 2.
-    group_size_ = hwy::AllocateAligned<std::uint8_t>(kPeriod);
-    std::fill_n(group_size_.get(), kPeriod, 0);
-    std::vector<bool> starts(kPeriod + 1, false);
-    starts[0] = starts[kPeriod - 2] = starts[kPeriod] = true;
-    for (int k = 0; k < L; ++k) starts[kInterfaceRow + 2 * k] = true;
-    for (int v = 0; v < kPeriod;) {
-      int size = 1;
-      while (size < kMaxGroup && !starts[v + size]) ++size;
-      group_size_[v] = static_cast<std::uint8_t>(size);
-      v += size;
-    }
-    plan_.groupSize = group_size_.get();
 
     // Per step, the columns where some lane has a fixed cell: all of them on a fixed row.
     masked_first_ = hwy::AllocateAligned<std::int16_t>(kPeriod);
@@ -210,15 +195,14 @@ class TFastRun {
   }
 
   void AddThreadRows() {
-    // Cells 0..200, and room for the loads a group makes beyond X = 200 at its end.
-    const std::size_t row =
-        static_cast<std::size_t>(kGridSize + kMaxGroup + 2) * static_cast<std::size_t>(lanes_);
-    auto block = hwy::AllocateAligned<std::int32_t>(3 * row);
-    std::fill_n(block.get(), 3 * row, 0);
+    // Slots of L + 2 values for cells 0..200 and one beyond (see kSlot in the SIMD code).
+    const std::size_t row = static_cast<std::size_t>(kGridSize + 1) *
+                            static_cast<std::size_t>(lanes_ + 2) + static_cast<std::size_t>(lanes_);
+    auto block = hwy::AllocateAligned<std::int32_t>(2 * row);
+    std::fill_n(block.get(), 2 * row, 0);
     TLaneRows rows;
-    rows.o = block.get();
-    rows.s[0] = block.get() + row;
-    rows.s[1] = block.get() + 2 * row;
+    rows.slots[0] = block.get();
+    rows.slots[1] = block.get() + row;
     rows_.push_back(rows);
     blocks_.push_back(std::move(block));
   }
@@ -232,7 +216,6 @@ class TFastRun {
   hwy::AlignedFreeUniquePtr<std::uint8_t[]> windows_;
   hwy::AlignedFreeUniquePtr<std::int32_t[]> wall_left_;
   hwy::AlignedFreeUniquePtr<std::int32_t[]> wall_right_;
-  hwy::AlignedFreeUniquePtr<std::uint8_t[]> group_size_;
   hwy::AlignedFreeUniquePtr<std::int16_t[]> masked_first_;
   hwy::AlignedFreeUniquePtr<std::int16_t[]> masked_last_;
   hwy::AlignedFreeUniquePtr<std::uint8_t[]> interface_free_;
@@ -265,11 +248,11 @@ void RelaxFast(TTank& tank, std::int32_t sweepsPerBatch, int batches, const TBat
     RelaxPlain(tank, sweepsPerBatch, batches, batchDone);
     return;
   }
-  // Each thread runs up to kMaxGroup + 2L steps behind its predecessor's published progress;
-  // with at most kPeriod / (kMaxGroup + 2L) threads those leads fit in one pass, so that the
-  // first thread's next pass never waits on a thread that waits on it.
+  // A thread waits until its predecessor has published up to 2L + 1 steps more than itself;
+  // with at most kPeriod / (2L + 1) threads those leads fit in one pass, so that the first
+  // thread's next pass never waits on a thread that waits on it.
   const std::int64_t passes = (std::int64_t{sweepsPerBatch} + lanes - 1) / lanes;
-  const int pipelineCap = fast::kPeriod / (fast::kMaxGroup + 2 * lanes);
+  const int pipelineCap = fast::kPeriod / (2 * lanes + 1);
   const int threads =
       static_cast<int>(std::min<std::int64_t>({FastThreads(), passes, std::int64_t{pipelineCap}}));
   fast::TFastRun run(tank, lanes, threads);

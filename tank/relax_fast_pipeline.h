@@ -11,21 +11,18 @@
 //   right (X+1, Y) of sweep s+k−1    in lane k−1's result of step t−2 (that lane ran row Y);
 // and lane 0 reads the sweep s − 1 values from the grid. Every value is thus read exactly when
 // the in-place sweep would read it, and lane L−1 writes sweep s + L − 1 back. Each step keeps
-// its result O_t and the same shifted up by one lane, S_t, whose lane 0 is the grid's row t + 2.
-// A fixed cell keeps its old value, which is lane k−1's result of step t−2 (S_{t−2}); the walls
-// and the spare row are fixed cells for every lane. A lane on the interface row takes the
-// extended-precision rule instead, from rows 99 (O_{t−1}) and 101 (S_{t−1}) only: its values are
-// put into its old-value slot beforehand and the lane is treated as fixed.
+// its result O_t, which read one lane lower is S_t (lane 0 being the grid's row t + 2): the rows
+// are laid out so that this costs no instruction. A fixed cell keeps its old value, lane k−1's
+// result of step t−2 (S_{t−2}); the walls are fixed cells for every lane. A lane on the
+// interface row takes the extended-precision rule instead, from rows 99 (O_{t−1}) and 101
+// (S_{t−1}) only: its values are put into its old-value slot beforehand and the lane is treated
+// as fixed on that row.
 //
-// Two steps are computed together, the second one X behind the first, so that the first's
-// results feed the second from registers; the three row buffers are then updated in place.
-//
-// A pass carries L sweeps through the virtual rows 0..201: the walls, rows 1..199 and a spare
-// row that makes the count even (the interface row then always falls on the first step of a
-// pair). A thread runs its passes back to back: lane 0 starts the next pass while the others
-// finish this one. With several threads, pass g is run by thread g mod T and its lane 0 waits
-// until pass g − 1 has written the rows it reads; the grid rows between passes live in a
-// row-major copy, the first pass of a batch reads Vana itself and the last one writes Vana.
+// A pass carries L sweeps through the virtual rows 0..200, the walls included. A thread runs its
+// passes back to back: lane 0 starts the next pass while the others finish this one. With
+// several threads, pass g is run by thread g mod T and its lane 0 waits until pass g − 1 has
+// written the rows it reads; the grid rows between passes live in a row-major copy, the first
+// pass of a batch reads Vana itself and the last one writes Vana.
 #pragma once
 
 #include <atomic>
@@ -37,10 +34,9 @@
 
 namespace tank::fast {
 
-constexpr int kPeriod = kGridSize + 1;  // virtual rows per pass: 0..200 and a spare row 201
+constexpr int kPeriod = kGridSize;  // virtual rows per pass: 0..200, the walls included
 constexpr int kRowStride = 208;         // int32 per row of the row-major copy: 13 whole cache lines
 constexpr int kPublishEvery = 4;        // steps between two progress stores (the line is shared)
-constexpr int kMaxGroup = 4;            // steps computed together in one pass over X
 
 // Steps completed by one thread in the current batch, modulo 2^32; the next thread waits on it.
 // 32 bits: the width that waits on the atomic itself (no shared proxy counter per notify).
@@ -59,17 +55,13 @@ struct TGridPlan {
   std::size_t windowStride = 0;
   // Byte i of column X is 0xFF when cell (X, (i − 2(L−1)) mod kPeriod) is free and of a
   // layer row, so that the bytes v .. v + 2(L−1) hold the rows of all lanes at a step ≡ v.
-  // The walls, the interface row and the spare row are 0 (fixed) for every lane.
+  // The walls and the interface row are 0 (fixed) for every lane.
   const std::int32_t* wallLeft = nullptr;     // kPeriod × L: lane k = Vana[0][(v − 2k) mod P]
   const std::int32_t* wallRight = nullptr;    // kPeriod × L: lane k = Vana[200][(v − 2k) mod P]
   const std::int16_t* maskedFirst = nullptr;  // per v: first X with a fixed cell in a lane's row
   const std::int16_t* maskedLast = nullptr;   // per v: last such X (first > last: none); all
                                               // of 1..199 when a lane is on a fixed row
   const std::uint8_t* interfaceFree = nullptr;  // Vana[X][100].Free
-  // Per v, the number of steps of the group that starts at a step ≡ v (0 where none starts):
-  // groups start at 0 and at P − 2 (a thread's first step is −2), and each lane's interface step
-  // starts one, since its values are computed between groups.
-  const std::uint8_t* groupSize = nullptr;
   long double sigma1 = 0;
   long double sigma2 = 0;
   long double sigmaSum = 0;  // sigma1 + sigma2, as the rule forms it
@@ -83,11 +75,9 @@ struct TBatchPlan {
   TProgress* progress = nullptr;  // one per thread
 };
 
-// A thread's own rows of kGridSize × L values: O_{t−1}, S_{t−2} and S_{t−1} at the start of a
-// pair of steps (t, t+1), O_{t+1}, S_t and S_{t+1} at its end.
+// A thread's two rows of step results (slots of L + 2 values per cell, see kSlot there): steps t − 2 and t − 1.
 struct TLaneRows {
-  std::int32_t* o = nullptr;
-  std::int32_t* s[2] = {};
+  std::int32_t* slots[2] = {};
 };
 
 // The int32 lanes of the SIMD target chosen for this machine; 0 when it has no SIMD target

@@ -3,7 +3,8 @@
 //
 // Each cell waits for its left neighbour, so the chain left + (right + above + below) → |·| >> 2
 // with the sign restored → fixed-cell select must stay short: the three other terms are summed
-// first and kept apart from it, and two steps run interleaved so that their chains overlap.
+// first and kept apart from it. The lane shift between steps is done by the layout of the rows
+// (see kSlot), so that the work per cell is the four-term sum and the division.
 
 // AVX-512 targets are left out: no machine here runs them, and untested code is not shipped. The
 // 128- and 256-bit code serves them as well.
@@ -67,19 +68,6 @@ HWY_INLINE V TruncDiv4(V sum) {
 #endif
 }
 
-// Lane j of the result is lane j − 1 of v; lane 0 is `fill`.
-HWY_INLINE V ShiftUpOneLane(V v, std::int32_t fill) {
-  const D d;
-  const V filled = hn::Set(d, fill);
-#if HWY_TARGET == HWY_AVX2
-  // Per 128-bit block, (hi:lo) >> 12 bytes with lo = [filled.lower | v.lower]: no lane crossing
-  // shuffle, which costs several micro-ops on CPUs with 128-bit units.
-  return hn::CombineShiftRightBytes<12>(d, v, hn::ConcatLowerLower(d, v, filled));
-#else
-  return hn::CombineShiftRightBytes<12>(d, v, filled);
-#endif
-}
-
 // Stops the compiler from folding the loop-carried left neighbour into the first addition,
 // which would lengthen the chain by two additions.
 HWY_INLINE V KeepApart(V v) {
@@ -136,137 +124,54 @@ struct TFreeMask {
   }
 };
 
-// One step of a group: its lane-0 input row, where lane L−1's results go, which lanes keep.
-struct TStepIo {
-  TRowRef in;
-  TRowRef out;
-  TFreeMask mask;
-};
-
-// The thread's three rows while a group of steps t .. t+K−1 runs: at its start S_{t−2}, S_{t−1}
-// and O_{t−1}; at its end S_{t+K−2}, S_{t+K−1} and O_{t+K−1} (a group of one swaps the S rows).
-struct TGroupRows {
-  std::int32_t* s0;  // S_{t−2}
-  std::int32_t* s1;  // S_{t−1}
-  std::int32_t* o;   // O_{t−1}
-};
+// A thread's row of the results of one step: per column X one slot of kSlot values,
+// [g, O_0 .. O_{L−1}, padding], where O is the step's result and g lane 0's input from the grid.
+// The slot read from its start is S (O shifted up by one lane, g in lane 0), read from its second
+// value it is O: the shift costs no instruction.
+constexpr int kSlot = L + 2;
 
 HWY_INLINE V Average4(V right, V above, V below, V left) {
   return TruncDiv4(hn::Add(KeepApart(hn::Add(hn::Add(right, above), below)), left));
 }
 
-// What each step of a group carries from one X to the next. Step j runs at x = i − j in
-// iteration i, so steps j + 1 and j + 2 find all they need from step j in registers; only steps
-// 0 and 1 read the rows, and only the last two steps' results are stored.
-template <int K>
-struct TGroupState {
-  V left[K];    // O_{t+j}[x − 1]
-  V sh[K];      // S_{t+j}[x − 1]
-  V shPrev[K];  // S_{t+j}[x − 2]
-  V old0;       // S_{t−2}[i]
-  V s1Prev;     // S_{t−1}[i − 1]
-};
-
-// Step j of iteration i. kEdges: the iteration is one of the first or last K − 1, where some
-// steps are outside 1..199 (x = 200 gives the right wall for step j + 2).
-template <int K, int j, TSelect kSelect, bool kEdges>
-HWY_INLINE void GroupStep(int i, const TGroupRows& r, const TStepIo* io,
-                          const std::int32_t* wallRight, TGroupState<K>& g, V right0, V above0,
-                          V s1Now) {
+// Cells x in [first, last] of step t. `older` holds step t − 2 and becomes step t (each slot is
+// written after the one to its right has been read); `prev` holds step t − 1.
+template <TSelect kSelect>
+HWY_INLINE void SweepCells(int first, int last, std::int32_t* older, const std::int32_t* prev,
+                           const TRowRef& in, const TRowRef& out, const TFreeMask& mask, V& left,
+                           V& old) {
   const D d;
-  const int x = i - j;
-  if constexpr (kEdges) {
-    if (x < 1 || x > kGridLast) return;
-    if (x == kGridLast) {
-      g.shPrev[j] = g.sh[j];
-      g.sh[j] = hn::Load(d, wallRight + (j + 2) * L);
-      return;
-    }
-  }
-  V right, above, below, old;
-  if constexpr (j == 0) {
-    right = right0, above = above0, below = s1Now, old = g.old0;
-  } else if constexpr (j == 1) {
-    right = s1Now, above = g.left[0], below = g.sh[0], old = g.s1Prev;
-  } else {
-    right = g.sh[j - 2], above = g.left[j - 1], below = g.sh[j - 1], old = g.shPrev[j - 2];
-  }
-  const V value =
-      io[j].mask.template Select<kSelect>(x, Average4(right, above, below, g.left[j]), old);
-  const V shifted = ShiftUpOneLane(value, io[j].in.Get(x));
-  io[j].out.Put(x, LastLane(value));
-  if constexpr (K == 1) {
-    hn::Store(shifted, d, r.s0 + x * L);
-    hn::Store(value, d, r.o + x * L);
-  } else if constexpr (j == K - 2) {
-    hn::Store(shifted, d, r.s0 + x * L);
-  } else if constexpr (j == K - 1) {
-    hn::Store(shifted, d, r.s1 + x * L);
-    hn::Store(value, d, r.o + x * L);
-  }
-  g.shPrev[j] = g.sh[j];
-  g.sh[j] = shifted;
-  g.left[j] = value;
-}
-
-// Iteration i: the steps in reverse order, so that each reads the others' previous values.
-// Every row is read at x ≥ i before it is written at x ≤ i, so the rows are updated in place.
-template <int K, TSelect kSelect, bool kEdges, int... J>
-HWY_INLINE void GroupIteration(int i, const TGroupRows& r, const TStepIo* io,
-                               const std::int32_t* wallRight, TGroupState<K>& g,
-                               std::integer_sequence<int, J...>) {
-  const D d;
-  const V right0 = hn::Load(d, r.s0 + (i + 1) * L);  // S_{t−2}[i+1]
-  const V above0 = hn::Load(d, r.o + i * L);         // O_{t−1}[i]
-  const V s1Now = hn::Load(d, r.s1 + i * L);         // S_{t−1}[i]
-  (GroupStep<K, K - 1 - J, kSelect, kEdges>(i, r, io, wallRight, g, right0, above0, s1Now), ...);
-  g.old0 = right0;
-  g.s1Prev = s1Now;
-}
-
-template <int K, TSelect kSelect, bool kEdges>
-HWY_INLINE void GroupSpan(int first, int last, const TGroupRows& r, const TStepIo* io,
-                          const std::int32_t* wallRight, TGroupState<K>& g) {
-  for (int i = first; i <= last; ++i) {
-    GroupIteration<K, kSelect, kEdges>(i, r, io, wallRight, g,
-                                       std::make_integer_sequence<int, K>());
+  for (int x = first; x <= last; ++x) {
+    const V right = hn::LoadU(d, older + (x + 1) * kSlot);    // S_{t−2}[x+1]
+    const V above = hn::LoadU(d, prev + x * kSlot + 1);       // O_{t−1}[x]
+    const V below = hn::LoadU(d, prev + x * kSlot);           // S_{t−1}[x]
+    const V value = mask.Select<kSelect>(x, Average4(right, above, below, left), old);
+    std::int32_t* slot = older + x * kSlot;
+    hn::StoreU(value, d, slot + 1);
+    slot[0] = in.Get(x);
+    out.Put(x, LastLane(value));
+    left = value;
+    old = right;  // the cell's value before this lane's sweep, kept where it is fixed
   }
 }
 
-// Steps t .. t+K−1 over cells 1..199. wallLeft and wallRight: the side walls as the lanes of
-// steps t, t+1, … see them; fixed cells occur only at i in [maskedFirst, maskedLast].
-template <int K>
-HWY_INLINE void SweepGroup(const TGroupRows& r, const TStepIo* io, const std::int32_t* wallLeft,
-                           const std::int32_t* wallRight, int maskedFirst, int maskedLast,
-                           bool passThrough) {
+// Cells 1..199 of step t; fixed cells in the lanes' rows lie in [maskedFirst, maskedLast].
+HWY_INLINE void SweepStep(std::int32_t* older, const std::int32_t* prev, const TRowRef& in,
+                          const TRowRef& out, const TFreeMask& mask, const V& wallLeft,
+                          int maskedFirst, int maskedLast, bool passThrough) {
   const D d;
   constexpr int kLast = kGridLast - 1;
-  TGroupState<K> g;
-  for (int j = 0; j < K; ++j) {
-    g.left[j] = hn::Load(d, wallLeft + j * L);
-    g.sh[j] = hn::Zero(d);
-    g.shPrev[j] = hn::Zero(d);
-  }
-  g.old0 = hn::Load(d, r.s0 + L);
-  g.s1Prev = hn::Zero(d);
-
+  V left = wallLeft;
+  V old = hn::LoadU(d, older + kSlot);  // S_{t−2}[1]
   if (passThrough) {
-    GroupSpan<K, TSelect::FreeAndActive, true>(1, K - 1, r, io, wallRight, g);
-    GroupSpan<K, TSelect::FreeAndActive, false>(K, kLast, r, io, wallRight, g);
-    GroupSpan<K, TSelect::FreeAndActive, true>(kGridLast, kLast + K - 1, r, io, wallRight, g);
-    return;
-  }
-  GroupSpan<K, TSelect::Free, true>(1, K - 1, r, io, wallRight, g);
-  const int first = std::max(maskedFirst, K);
-  const int last = std::min(maskedLast, kLast);
-  if (first > last) {
-    GroupSpan<K, TSelect::None, false>(K, kLast, r, io, wallRight, g);
+    SweepCells<TSelect::FreeAndActive>(1, kLast, older, prev, in, out, mask, left, old);
+  } else if (maskedFirst > maskedLast) {
+    SweepCells<TSelect::None>(1, kLast, older, prev, in, out, mask, left, old);
   } else {
-    GroupSpan<K, TSelect::None, false>(K, first - 1, r, io, wallRight, g);
-    GroupSpan<K, TSelect::Free, false>(first, last, r, io, wallRight, g);
-    GroupSpan<K, TSelect::None, false>(last + 1, kLast, r, io, wallRight, g);
+    SweepCells<TSelect::None>(1, maskedFirst - 1, older, prev, in, out, mask, left, old);
+    SweepCells<TSelect::Free>(maskedFirst, maskedLast, older, prev, in, out, mask, left, old);
+    SweepCells<TSelect::None>(maskedLast + 1, kLast, older, prev, in, out, mask, left, old);
   }
-  GroupSpan<K, TSelect::Free, true>(kGridLast, kLast + K - 1, r, io, wallRight, g);
 }
 
 // Where a lane is: its pass among this thread's (−1 before the first) and its row 0..201.
@@ -358,7 +263,7 @@ class TThreadPasses {
 
  private:
   // Waiting publishes exactly what is done first. Then no cycle of waits can close: each thread
-  // waits for its predecessor to be at most kMaxGroup + 2L steps ahead of what it published,
+  // waits for its predecessor to be at most 2L + 1 steps ahead of what it published,
   // and T such leads fit in one pass (see the thread cap in relax_fast.cpp).
   void Await(std::uint32_t needed, std::int64_t done) {
     if (Reached(predSeen_, needed)) return;
@@ -403,48 +308,30 @@ void RunThreadImpl(const TGridPlan& grid, const TBatchPlan& batch, int thread,
     for (int b = 0; b < 4; ++b) pick[k * 4 + b] = static_cast<std::uint8_t>(2 * (L - 1) - 2 * k);
   }
   const hn::Vec<D8> pickV = hn::Load(d8, pick);
-  alignas(64) std::int32_t active[kMaxGroup][L];
+  alignas(64) std::int32_t active[L];
   alignas(64) std::int32_t interfaceRow[kGridSize];
   std::int32_t sink = 0;
 
-  TLanePlace place[L];                                               // at step t
+  TLanePlace place[L];  // at step t
   for (int k = 0; k < L; ++k) place[k] = {-1, kPeriod - 2 - 2 * k};  // virtual row −2 − 2k
-  TGroupRows r{rows.s[0], rows.s[1], rows.o};
+  std::int32_t* older = rows.slots[0];  // step t − 2
+  std::int32_t* prev = rows.slots[1];   // step t − 1
   std::int64_t published = -2;
 
-  for (std::int64_t t = -2; t < end;) {
+  for (std::int64_t t = -2; t < end; ++t) {
     const int v = place[0].row;  // t mod kPeriod
-    const int K = grid.groupSize[v];
 
-    // The group's steps: where each lane is, which lanes idle, the inputs and outputs.
-    TStepIo io[kMaxGroup];
     int interfaceLane = -1;
     bool passThrough = false;
-    int first = kGridLast;
-    int last = 0;
-    for (int j = 0; j < K; ++j) {
-      for (int k = 0; k < L; ++k) {
-        const bool idle = passes.Idle(place[k], k);
-        active[j][k] = idle ? 0 : -1;
-        passThrough = passThrough || idle;
-        if (j == 0 && passes.Valid(place[k]) && !idle && place[k].row == kInterfaceRow) {
-          interfaceLane = k;
-        }
-      }
-      io[j] = {passes.Input(place[0], t + j, end, t),
-               passes.Output(place[L - 1], t + j, end, &sink),
-               {grid.freeWindows + v + j, grid.windowStride, pickV, hn::Load(d, active[j])}};
-      if (grid.maskedFirst[v + j] <= grid.maskedLast[v + j]) {
-        first = std::min(first, grid.maskedFirst[v + j] + j);
-        last = std::max(last, grid.maskedLast[v + j] + j);
-      }
-      for (int k = 0; k < L; ++k) {
-        if (++place[k].row == kPeriod) {
-          place[k].row = 0;
-          ++place[k].pass;
-        }
-      }
+    for (int k = 0; k < L; ++k) {
+      const bool idle = passes.Idle(place[k], k);
+      active[k] = idle ? 0 : -1;
+      passThrough = passThrough || idle;
+      if (passes.Valid(place[k]) && !idle && place[k].row == kInterfaceRow) interfaceLane = k;
     }
+    const TRowRef in = passes.Input(place[0], t, end, t);
+    const TRowRef out = passes.Output(place[L - 1], t, end, &sink);
+    const TFreeMask mask{grid.freeWindows + v, grid.windowStride, pickV, hn::Load(d, active)};
 
     if (interfaceLane >= 0) {
       // Row 99 of this lane's sweep is in O_{t−1}, row 101 of the sweep before in S_{t−1}; the
@@ -453,43 +340,33 @@ void RunThreadImpl(const TGridPlan& grid, const TBatchPlan& batch, int thread,
       // store to the same bytes would wait for the store to reach the cache.
       const int k = interfaceLane;
       for (int x = 1; x < kGridLast; ++x) {
-        interfaceRow[x] = InterfaceValueUnchecked(r.o[x * L + k], r.s1[x * L + k], grid.sigma1,
-                                                  grid.sigma2, grid.sigmaSum);
+        interfaceRow[x] = InterfaceValueUnchecked(prev[x * kSlot + 1 + k], prev[x * kSlot + k],
+                                                  grid.sigma1, grid.sigma2, grid.sigmaSum);
       }
       const auto lane = hn::Eq(hn::Iota(d, 0), hn::Set(d, k));
       for (int x = 1; x < kGridLast; ++x) {
         const auto take = hn::And(lane, hn::Ne(hn::Set(d, grid.interfaceFree[x]), hn::Zero(d)));
-        std::int32_t* at = r.s0 + x * L;
-        hn::Store(hn::IfThenElse(take, hn::Set(d, interfaceRow[x]), hn::Load(d, at)), d, at);
+        std::int32_t* at = older + x * kSlot;
+        hn::StoreU(hn::IfThenElse(take, hn::Set(d, interfaceRow[x]), hn::LoadU(d, at)), d, at);
       }
     }
-    // The right walls of the first two steps, where those steps read them at X = 200.
-    hn::Store(hn::Load(d, grid.wallRight + v * L), d, r.s0 + kGridLast * L);
-    hn::Store(hn::Load(d, grid.wallRight + (v + 1) * L), d, r.s1 + kGridLast * L);
+    // The right wall as this step's lanes see it at X = 200.
+    hn::StoreU(hn::Load(d, grid.wallRight + v * L), d, older + kGridLast * kSlot);
 
-    const std::int32_t* wallLeft = grid.wallLeft + v * L;
-    const std::int32_t* wallRight = grid.wallRight + v * L;
-    switch (K) {
-      case 1:
-        SweepGroup<1>(r, io, wallLeft, wallRight, first, last, passThrough);
-        std::swap(r.s0, r.s1);
-        break;
-      case 2:
-        SweepGroup<2>(r, io, wallLeft, wallRight, first, last, passThrough);
-        break;
-      case 3:
-        SweepGroup<3>(r, io, wallLeft, wallRight, first, last, passThrough);
-        break;
-      default:
-        SweepGroup<kMaxGroup>(r, io, wallLeft, wallRight, first, last, passThrough);
-        break;
-    }
+    SweepStep(older, prev, in, out, mask, hn::Load(d, grid.wallLeft + v * L), grid.maskedFirst[v],
+              grid.maskedLast[v], passThrough);
+    std::swap(older, prev);
 
-    t += K;
-    const std::int64_t completed = std::min(t, end);
+    const std::int64_t completed = t + 1;
     if (completed - published >= kPublishEvery || completed == end) {
       passes.Publish(completed);
       published = completed;
+    }
+    for (int k = 0; k < L; ++k) {
+      if (++place[k].row == kPeriod) {
+        place[k].row = 0;
+        ++place[k].pass;
+      }
     }
   }
 }
