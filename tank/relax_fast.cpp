@@ -168,8 +168,7 @@ class TFastRun {
     plan_.wallLeft = wall_left_.get();
     plan_.wallRight = wall_right_.get();
 
-
-    // Per step, the columns where some lane has a fixed cell: all of them on a fixed row.
+    // Per step, the columns where some lane has a fixed cell of a layer row.
     masked_first_ = hwy::AllocateAligned<std::int16_t>(kPeriod);
     masked_last_ = hwy::AllocateAligned<std::int16_t>(kPeriod);
     for (int v = 0; v < kPeriod; ++v) {
@@ -177,8 +176,9 @@ class TFastRun {
       int last = 0;
       for (int k = 0; k < L; ++k) {
         const int row = wrap(v - 2 * k);
+        if (!layerRow(row)) continue;
         for (int x = 1; x < kGridLast; ++x) {
-          if (layerRow(row) && V[x][row].Free) continue;
+          if (V[x][row].Free) continue;
           first = std::min(first, x);
           last = std::max(last, x);
         }
@@ -189,15 +189,40 @@ class TFastRun {
     plan_.maskedFirst = masked_first_.get();
     plan_.maskedLast = masked_last_.get();
 
+    special_lanes_ = hwy::AllocateAligned<std::int8_t>(kPeriod * kSpecialLanes);
+    for (int v = 0; v < kPeriod; ++v) {
+      int count = 0;
+      for (int k = 0; k < L; ++k) {
+        const int row = wrap(v - 2 * k);
+        if (row == 0 || row == kInterfaceRow || row == kGridLast) {
+          special_lanes_[v * kSpecialLanes + count++] = static_cast<std::int8_t>(k);
+        }
+      }
+      while (count < kSpecialLanes) special_lanes_[v * kSpecialLanes + count++] = -1;
+    }
+    plan_.specialLanes = special_lanes_.get();
+
+    // The rows whose values lanes take whole: the top and bottom walls, the interface row's fixed
+    // cells (copied: other threads write Vana while these are read).
+    edges_ = hwy::AllocateAligned<std::int32_t>(3 * kGridSize);
     interface_free_ = hwy::AllocateAligned<std::uint8_t>(kGridSize);
-    for (int x = 0; x < kGridSize; ++x) interface_free_[x] = V[x][kInterfaceRow].Free ? 1 : 0;
+    for (int x = 0; x < kGridSize; ++x) {
+      edges_[x] = V[x][0].Value;
+      edges_[kGridSize + x] = V[x][kGridLast].Value;
+      edges_[2 * kGridSize + x] = V[x][kInterfaceRow].Value;
+      interface_free_[x] = V[x][kInterfaceRow].Free ? 1 : 0;
+    }
+    plan_.topWall = edges_.get();
+    plan_.bottomWall = edges_.get() + kGridSize;
+    plan_.interfaceFixed = edges_.get() + 2 * kGridSize;
     plan_.interfaceFree = interface_free_.get();
   }
 
   void AddThreadRows() {
     // Slots of L + 2 values for cells 0..200 and one beyond (see kSlot in the SIMD code).
-    const std::size_t row = static_cast<std::size_t>(kGridSize + 1) *
-                            static_cast<std::size_t>(lanes_ + 2) + static_cast<std::size_t>(lanes_);
+    const std::size_t row =
+        static_cast<std::size_t>(kGridSize + 1) * static_cast<std::size_t>(lanes_ + 2) +
+        static_cast<std::size_t>(lanes_);
     auto block = hwy::AllocateAligned<std::int32_t>(2 * row);
     std::fill_n(block.get(), 2 * row, 0);
     TLaneRows rows;
@@ -218,6 +243,8 @@ class TFastRun {
   hwy::AlignedFreeUniquePtr<std::int32_t[]> wall_right_;
   hwy::AlignedFreeUniquePtr<std::int16_t[]> masked_first_;
   hwy::AlignedFreeUniquePtr<std::int16_t[]> masked_last_;
+  hwy::AlignedFreeUniquePtr<std::int8_t[]> special_lanes_;
+  hwy::AlignedFreeUniquePtr<std::int32_t[]> edges_;
   hwy::AlignedFreeUniquePtr<std::uint8_t[]> interface_free_;
   std::vector<hwy::AlignedFreeUniquePtr<std::int32_t[]>> blocks_;
   std::vector<TLaneRows> rows_;

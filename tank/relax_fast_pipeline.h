@@ -13,10 +13,9 @@
 // the in-place sweep would read it, and lane L−1 writes sweep s + L − 1 back. Each step keeps
 // its result O_t, which read one lane lower is S_t (lane 0 being the grid's row t + 2): the rows
 // are laid out so that this costs no instruction. A fixed cell keeps its old value, lane k−1's
-// result of step t−2 (S_{t−2}); the walls are fixed cells for every lane. A lane on the
-// interface row takes the extended-precision rule instead, from rows 99 (O_{t−1}) and 101
-// (S_{t−1}) only: its values are put into its old-value slot beforehand and the lane is treated
-// as fixed on that row.
+// result of step t−2 (S_{t−2}). A lane on a wall row or on the interface row computes the layer
+// rule like the others, and its results are then replaced: by the wall's values, or by the
+// extended-precision rule, which depends on rows 99 (O_{t−1}) and 101 (S_{t−1}) only.
 //
 // A pass carries L sweeps through the virtual rows 0..200, the walls included. A thread runs its
 // passes back to back: lane 0 starts the next pass while the others finish this one. With
@@ -35,8 +34,9 @@
 namespace tank::fast {
 
 constexpr int kPeriod = kGridSize;  // virtual rows per pass: 0..200, the walls included
-constexpr int kRowStride = 208;         // int32 per row of the row-major copy: 13 whole cache lines
-constexpr int kPublishEvery = 4;        // steps between two progress stores (the line is shared)
+constexpr int kRowStride = 208;     // int32 per row of the row-major copy: 13 whole cache lines
+constexpr int kSpecialLanes = 3;    // lanes at most on the walls or the interface row at a step
+constexpr int kPublishEvery = 4;    // steps between two progress stores (the line is shared)
 
 // Steps completed by one thread in the current batch, modulo 2^32; the next thread waits on it.
 // 32 bits: the width that waits on the atomic itself (no shared proxy counter per notify).
@@ -59,9 +59,13 @@ struct TGridPlan {
   const std::int32_t* wallLeft = nullptr;     // kPeriod × L: lane k = Vana[0][(v − 2k) mod P]
   const std::int32_t* wallRight = nullptr;    // kPeriod × L: lane k = Vana[200][(v − 2k) mod P]
   const std::int16_t* maskedFirst = nullptr;  // per v: first X with a fixed cell in a lane's row
-  const std::int16_t* maskedLast = nullptr;   // per v: last such X (first > last: none); all
-                                              // of 1..199 when a lane is on a fixed row
-  const std::uint8_t* interfaceFree = nullptr;  // Vana[X][100].Free
+  const std::int16_t* maskedLast = nullptr;   // per v: last such X (first > last: none)
+  // Per v, the lanes whose row at a step ≡ v is 0, 100 or 200, then −1s: kSpecialLanes each.
+  const std::int8_t* specialLanes = nullptr;
+  const std::int32_t* topWall = nullptr;         // Vana[X][0].Value
+  const std::int32_t* bottomWall = nullptr;      // Vana[X][200].Value
+  const std::int32_t* interfaceFixed = nullptr;  // Vana[X][100].Value
+  const std::uint8_t* interfaceFree = nullptr;   // Vana[X][100].Free
   long double sigma1 = 0;
   long double sigma2 = 0;
   long double sigmaSum = 0;  // sigma1 + sigma2, as the rule forms it
@@ -75,7 +79,8 @@ struct TBatchPlan {
   TProgress* progress = nullptr;  // one per thread
 };
 
-// A thread's two rows of step results (slots of L + 2 values per cell, see kSlot there): steps t − 2 and t − 1.
+// A thread's two rows of step results (slots of L + 2 values per cell, see kSlot there): steps t −
+// 2 and t − 1.
 struct TLaneRows {
   std::int32_t* slots[2] = {};
 };

@@ -142,9 +142,9 @@ HWY_INLINE void SweepCells(int first, int last, std::int32_t* older, const std::
                            V& old) {
   const D d;
   for (int x = first; x <= last; ++x) {
-    const V right = hn::LoadU(d, older + (x + 1) * kSlot);    // S_{t−2}[x+1]
-    const V above = hn::LoadU(d, prev + x * kSlot + 1);       // O_{t−1}[x]
-    const V below = hn::LoadU(d, prev + x * kSlot);           // S_{t−1}[x]
+    const V right = hn::LoadU(d, older + (x + 1) * kSlot);  // S_{t−2}[x+1]
+    const V above = hn::LoadU(d, prev + x * kSlot + 1);     // O_{t−1}[x]
+    const V below = hn::LoadU(d, prev + x * kSlot);         // S_{t−1}[x]
     const V value = mask.Select<kSelect>(x, Average4(right, above, below, left), old);
     std::int32_t* slot = older + x * kSlot;
     hn::StoreU(value, d, slot + 1);
@@ -174,11 +174,35 @@ HWY_INLINE void SweepStep(std::int32_t* older, const std::int32_t* prev, const T
   }
 }
 
-// Where a lane is: its pass among this thread's (−1 before the first) and its row 0..201.
+// The interface row of one lane from its rows 99 (`above`) and 101 (`below`), slot by slot.
+// Kept out of line with the conductivities in locals, so that they stay on the x87 stack instead
+// of being reloaded for each cell.
+HWY_NOINLINE void InterfaceRow(const std::int32_t* above, const std::int32_t* below,
+                               const TGridPlan& grid, std::int32_t* values) {
+  const long double sigma1 = grid.sigma1;
+  const long double sigma2 = grid.sigma2;
+  const long double sigmaSum = grid.sigmaSum;
+  for (int x = 1; x < kGridLast; ++x) {
+    values[x] =
+        InterfaceValueUnchecked(above[x * kSlot], below[x * kSlot], sigma1, sigma2, sigmaSum);
+  }
+  for (int x = 1; x < kGridLast; ++x) {
+    if (grid.interfaceFree[x] == 0) values[x] = grid.interfaceFixed[x];
+  }
+}
+
+// Where a lane is: its pass among this thread's (−1 before the first) and its row 0..200.
 struct TLanePlace {
   std::int64_t pass;
   int row;
 };
+
+// Lane k at step t is on virtual row t − 2k (t ≥ −2, so that row is more than −kPeriod).
+inline TLanePlace PlaceOf(std::int64_t t, int lane) {
+  const std::int64_t r = t - 2 * lane;
+  if (r < 0) return {-1, static_cast<int>(r + kPeriod)};
+  return {r / kPeriod, static_cast<int>(r % kPeriod)};
+}
 
 // Blocks until `cell` reaches `needed` (counts wrap at 32 bits; they never drift 2^31 apart).
 inline bool Reached(std::uint32_t value, std::uint32_t needed) {
@@ -216,6 +240,11 @@ class TThreadPasses {
   }
 
   std::int64_t Passes() const { return Q_; }
+  // The steps in which some lane of the batch's last pass carries no sweep (empty if this thread
+  // does not run that pass or it is full).
+  std::int64_t IdleFrom() const {
+    return Global(Q_ - 1) == M_ - 1 && rem_ < L ? (Q_ - 1) * kPeriod + 2 * rem_ : EndStep();
+  }
   // One past the step at which lane L−1 finishes row 199 of the last pass.
   std::int64_t EndStep() const { return (Q_ - 1) * kPeriod + (kGridLast - 1) + 2 * (L - 1) + 1; }
 
@@ -246,7 +275,7 @@ class TThreadPasses {
     return CopyRow(row);
   }
 
-  // Where lane L−1's results of a step go.
+  // Where lane L−1's results of a step go (`last`: its place).
   TRowRef Output(const TLanePlace& last, std::int64_t t, std::int64_t end,
                  std::int32_t* sink) const {
     if (t >= end || !Valid(last) || last.row < 1 || last.row >= kGridLast) {
@@ -312,61 +341,65 @@ void RunThreadImpl(const TGridPlan& grid, const TBatchPlan& batch, int thread,
   alignas(64) std::int32_t interfaceRow[kGridSize];
   std::int32_t sink = 0;
 
-  TLanePlace place[L];  // at step t
-  for (int k = 0; k < L; ++k) place[k] = {-1, kPeriod - 2 - 2 * k};  // virtual row −2 − 2k
   std::int32_t* older = rows.slots[0];  // step t − 2
   std::int32_t* prev = rows.slots[1];   // step t − 1
   std::int64_t published = -2;
+  const std::int64_t idleFrom = passes.IdleFrom();
+  for (int k = 0; k < L; ++k) active[k] = -1;
 
   for (std::int64_t t = -2; t < end; ++t) {
-    const int v = place[0].row;  // t mod kPeriod
+    const TLanePlace first = PlaceOf(t, 0);
+    const int v = first.row;  // t mod kPeriod
 
-    int interfaceLane = -1;
+    // In the batch's last pass, the lanes beyond its last sweep pass their input on unchanged.
     bool passThrough = false;
-    for (int k = 0; k < L; ++k) {
-      const bool idle = passes.Idle(place[k], k);
-      active[k] = idle ? 0 : -1;
-      passThrough = passThrough || idle;
-      if (passes.Valid(place[k]) && !idle && place[k].row == kInterfaceRow) interfaceLane = k;
+    if (t >= idleFrom) {
+      for (int k = 0; k < L; ++k) {
+        const bool idle = passes.Idle(PlaceOf(t, k), k);
+        active[k] = idle ? 0 : -1;
+        passThrough = passThrough || idle;
+      }
     }
-    const TRowRef in = passes.Input(place[0], t, end, t);
-    const TRowRef out = passes.Output(place[L - 1], t, end, &sink);
+    const TLanePlace lastLane = PlaceOf(t, L - 1);
+    const TRowRef in = passes.Input(first, t, end, t);
+    const TRowRef out = passes.Output(lastLane, t, end, &sink);
     const TFreeMask mask{grid.freeWindows + v, grid.windowStride, pickV, hn::Load(d, active)};
 
-    if (interfaceLane >= 0) {
-      // Row 99 of this lane's sweep is in O_{t−1}, row 101 of the sweep before in S_{t−1}; the
-      // result goes where the lane finds its old values, and the lane is fixed on this row.
-      // The values are put in with whole-vector stores: a vector load right after a narrower
-      // store to the same bytes would wait for the store to reach the cache.
-      const int k = interfaceLane;
-      for (int x = 1; x < kGridLast; ++x) {
-        interfaceRow[x] = InterfaceValueUnchecked(prev[x * kSlot + 1 + k], prev[x * kSlot + k],
-                                                  grid.sigma1, grid.sigma2, grid.sigmaSum);
-      }
-      const auto lane = hn::Eq(hn::Iota(d, 0), hn::Set(d, k));
-      for (int x = 1; x < kGridLast; ++x) {
-        const auto take = hn::And(lane, hn::Ne(hn::Set(d, grid.interfaceFree[x]), hn::Zero(d)));
-        std::int32_t* at = older + x * kSlot;
-        hn::StoreU(hn::IfThenElse(take, hn::Set(d, interfaceRow[x]), hn::LoadU(d, at)), d, at);
-      }
-    }
     // The right wall as this step's lanes see it at X = 200.
     hn::StoreU(hn::Load(d, grid.wallRight + v * L), d, older + kGridLast * kSlot);
-
     SweepStep(older, prev, in, out, mask, hn::Load(d, grid.wallLeft + v * L), grid.maskedFirst[v],
               grid.maskedLast[v], passThrough);
+
+    // Lanes on the walls or the interface row computed the layer rule there; their results are
+    // replaced now. That lane's O_t and the next lane's S_t are the same value of the row, and the
+    // next step reads it long after these narrow stores have reached the cache.
+    for (int i = 0; i < kSpecialLanes; ++i) {
+      const int k = grid.specialLanes[v * kSpecialLanes + i];
+      if (k < 0) break;
+      const TLanePlace p = PlaceOf(t, k);
+      if (!passes.Valid(p) || passes.Idle(p, k)) continue;
+      const std::int32_t* values = nullptr;
+      if (p.row == 0) {
+        values = grid.topWall;
+      } else if (p.row == kGridLast) {
+        values = grid.bottomWall;
+      } else {
+        // The interface row: row 99 of this lane's sweep is in O_{t−1}, row 101 of the sweep
+        // before in S_{t−1}.
+        InterfaceRow(prev + 1 + k, prev + k, grid, interfaceRow);
+        values = interfaceRow;
+        if (k == L - 1) {
+          for (int x = 1; x < kGridLast; ++x) out.Put(x, values[x]);
+        }
+      }
+      for (int x = 1; x < kGridLast; ++x) older[x * kSlot + 1 + k] = values[x];
+    }
     std::swap(older, prev);
 
     const std::int64_t completed = t + 1;
     if (completed - published >= kPublishEvery || completed == end) {
       passes.Publish(completed);
       published = completed;
-    }
-    for (int k = 0; k < L; ++k) {
-      if (++place[k].row == kPeriod) {
-        place[k].row = 0;
-        ++place[k].pass;
-      }
     }
   }
 }
