@@ -40,22 +40,6 @@ int AvailableCpus() {
   return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
-// Bounded waits: spin briefly (the other side is usually a few microseconds away), then sleep.
-template <class Ready>
-void AwaitCount(const std::atomic<std::uint32_t>& cell, Ready ready) {
-  std::uint32_t seen = cell.load(std::memory_order_acquire);
-  for (int spin = 0; spin < 20000 && !ready(seen); ++spin) {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#endif
-    seen = cell.load(std::memory_order_acquire);
-  }
-  while (!ready(seen)) {
-    cell.wait(seen, std::memory_order_acquire);
-    seen = cell.load(std::memory_order_acquire);
-  }
-}
-
 // Everything one fast call needs, allocated once: the pipeline's tables, each thread's rows,
 // and the worker threads (the calling thread is thread 0).
 class TFastRun {
@@ -95,12 +79,13 @@ class TFastRun {
     for (int j = 0; j < threads_; ++j) {
       progress_[j].steps.store(kProgressAtStart, std::memory_order_relaxed);
     }
+    passed_.store(0, std::memory_order_relaxed);
     done_.store(0, std::memory_order_relaxed);
     round_.fetch_add(1, std::memory_order_release);
     round_.notify_all();
-    RunPipelineThread(plan_, batch_, 0, rows_[0]);
+    RunThread(0);
     const auto workers = static_cast<std::uint32_t>(threads_ - 1);
-    AwaitCount(done_, [workers](std::uint32_t done) { return done == workers; });
+    AwaitAtomic(done_, [workers](std::uint32_t done) { return done == workers; });
   }
 
  private:
@@ -108,12 +93,31 @@ class TFastRun {
     std::fesetenv(&environment_);
     std::uint32_t seen = 0;
     for (;;) {
-      AwaitCount(round_, [seen](std::uint32_t round) { return round != seen; });
+      AwaitAtomic(round_, [seen](std::uint32_t round) { return round != seen; });
       seen = round_.load(std::memory_order_acquire);
       if (stop_.load(std::memory_order_relaxed)) return;
-      RunPipelineThread(plan_, batch_, index, rows_[static_cast<std::size_t>(index)]);
+      RunThread(index);
       done_.fetch_add(1, std::memory_order_acq_rel);
       done_.notify_all();
+    }
+  }
+
+  // Thread j's share of a batch. With several threads the first pass reads the final copy and
+  // the last one writes it; once every pass is done each thread moves its own columns of it into
+  // Vana, so that Vana's lines stay with the same thread.
+  void RunThread(int j) {
+    RunPipelineThread(plan_, batch_, j, rows_[static_cast<std::size_t>(j)]);
+    if (threads_ == 1) return;
+    passed_.fetch_add(1, std::memory_order_acq_rel);
+    passed_.notify_all();
+    const auto all = static_cast<std::uint32_t>(threads_);
+    AwaitAtomic(passed_, [all](std::uint32_t passed) { return passed == all; });
+    const int first = 1 + j * (kGridLast - 1) / threads_;
+    const int last = (j + 1) * (kGridLast - 1) / threads_;  // columns first..last
+    auto& V = plan_.tank->Vana;
+    for (int y = 1; y < kGridLast; ++y) {
+      const std::int32_t* row = plan_.finalRows + y * kRowStride;
+      for (int x = first; x <= last; ++x) V[x][y].Value = row[x];
     }
   }
 
@@ -134,6 +138,13 @@ class TFastRun {
       rows_copy_[kGridLast * kRowStride + x] = V[x][kGridLast].Value;
     }
     plan_.rows = rows_copy_.get();
+    // The final copy starts as Vana (the first pass reads it when several threads run).
+    final_rows_ = hwy::AllocateAligned<std::int32_t>(kGridSize * kRowStride);
+    std::fill_n(final_rows_.get(), kGridSize * kRowStride, 0);
+    for (int y = 0; y < kGridSize; ++y) {
+      for (int x = 0; x < kGridSize; ++x) final_rows_[y * kRowStride + x] = V[x][y].Value;
+    }
+    plan_.finalRows = final_rows_.get();
 
     // Rows 1..199 but the interface row; the walls and the interface row are fixed for the
     // vector code.
@@ -238,6 +249,7 @@ class TFastRun {
   TGridPlan plan_;
   TBatchPlan batch_;
   hwy::AlignedFreeUniquePtr<std::int32_t[]> rows_copy_;
+  hwy::AlignedFreeUniquePtr<std::int32_t[]> final_rows_;
   hwy::AlignedFreeUniquePtr<std::uint8_t[]> windows_;
   hwy::AlignedFreeUniquePtr<std::int32_t[]> wall_left_;
   hwy::AlignedFreeUniquePtr<std::int32_t[]> wall_right_;
@@ -250,7 +262,8 @@ class TFastRun {
   std::vector<TLaneRows> rows_;
   std::unique_ptr<TProgress[]> progress_;
   std::atomic<std::uint32_t> round_{0};
-  std::atomic<std::uint32_t> done_{0};
+  std::atomic<std::uint32_t> passed_{0};  // threads whose passes are done
+  std::atomic<std::uint32_t> done_{0};    // workers done with the batch
   std::atomic<bool> stop_{false};
   std::vector<std::thread> workers_;
 };
@@ -275,11 +288,11 @@ void RelaxFast(TTank& tank, std::int32_t sweepsPerBatch, int batches, const TBat
     RelaxPlain(tank, sweepsPerBatch, batches, batchDone);
     return;
   }
-  // A thread waits until its predecessor has published up to 2L + 1 steps more than itself;
-  // with at most kPeriod / (2L + 1) threads those leads fit in one pass, so that the first
-  // thread's next pass never waits on a thread that waits on it.
+  // A thread waits until its predecessor has published up to LeadSteps more than itself; with
+  // at most kPeriod / LeadSteps threads those leads fit in one pass, so that the first thread's
+  // next pass never waits on a thread that waits on it.
   const std::int64_t passes = (std::int64_t{sweepsPerBatch} + lanes - 1) / lanes;
-  const int pipelineCap = fast::kPeriod / (2 * lanes + 1);
+  const int pipelineCap = fast::kPeriod / fast::LeadSteps(lanes);
   const int threads =
       static_cast<int>(std::min<std::int64_t>({FastThreads(), passes, std::int64_t{pipelineCap}}));
   fast::TFastRun run(tank, lanes, threads);

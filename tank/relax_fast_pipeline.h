@@ -25,6 +25,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -36,6 +37,7 @@ namespace tank::fast {
 constexpr int kPeriod = kGridSize;  // virtual rows per pass: 0..200, the walls included
 constexpr int kRowStride = 208;     // int32 per row of the row-major copy: 13 whole cache lines
 constexpr int kSpecialLanes = 3;    // lanes at most on the walls or the interface row at a step
+constexpr int kLookAhead = 3;     // steps ahead that rows shared between threads are fetched
 constexpr int kPublishEvery = 4;    // steps between two progress stores (the line is shared)
 
 // Steps completed by one thread in the current batch, modulo 2^32; the next thread waits on it.
@@ -46,11 +48,43 @@ struct alignas(64) TProgress {
 // The value a progress count starts a batch with: the thread's first step is numbered −2.
 constexpr std::uint32_t kProgressAtStart = static_cast<std::uint32_t>(-2);
 
+// Waits until ready(value of cell) holds: spins for up to kSpinBudget first, then sleeps on the
+// atomic. The other side is usually microseconds away, while waking a sleeping thread has been
+// seen to take 2 ms on a busy virtual machine; a sleep also lets the waker's next wait expire and
+// sleep in turn, so the budget is generous. The threads never outnumber the CPUs and live for one
+// call only, and a spin ends after the budget however it goes.
+constexpr std::chrono::milliseconds kSpinBudget{50};
+
+template <class Ready>
+std::uint32_t AwaitAtomic(const std::atomic<std::uint32_t>& cell, Ready ready) {
+  std::uint32_t seen = cell.load(std::memory_order_acquire);
+  if (ready(seen)) return seen;
+  const auto until = std::chrono::steady_clock::now() + kSpinBudget;
+  for (int spin = 1;; ++spin) {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+    seen = cell.load(std::memory_order_acquire);
+    if (ready(seen)) return seen;
+    if (spin % 64 == 0 && std::chrono::steady_clock::now() > until) break;
+  }
+  while (!ready(seen)) {
+    cell.wait(seen, std::memory_order_acquire);
+    seen = cell.load(std::memory_order_acquire);
+  }
+  return seen;
+}
+
+// The most steps a thread waits for its predecessor to be ahead of it, with L lanes: 2L + 1 for
+// the row itself, kLookAhead more to fetch it early.
+constexpr int LeadSteps(int lanes) { return 2 * lanes + 1 + kLookAhead; }
+
 // What every thread reads during a call, set up once per call.
 struct TGridPlan {
   int lanes = 0;                              // L, the SIMD target's int32 lanes (4 or 8)
   TTank* tank = nullptr;                      // Vana: read by the first pass, written by the last
   std::int32_t* rows = nullptr;               // row-major copy [Y * kRowStride + X]
+  std::int32_t* finalRows = nullptr;  // several threads: the first pass's input, the last's output
   const std::uint8_t* freeWindows = nullptr;  // per column X: windowStride bytes, see below
   std::size_t windowStride = 0;
   // Byte i of column X is 0xFF when cell (X, (i − 2(L−1)) mod kPeriod) is free and of a

@@ -209,20 +209,7 @@ inline bool Reached(std::uint32_t value, std::uint32_t needed) {
   return static_cast<std::int32_t>(value - needed) >= 0;
 }
 
-void WaitForProgress(const std::atomic<std::uint32_t>& cell, std::uint32_t needed,
-                     std::uint32_t& seen) {
-  seen = cell.load(std::memory_order_acquire);
-  for (int spin = 0; spin < 4096 && !Reached(seen, needed); ++spin) {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#endif
-    seen = cell.load(std::memory_order_acquire);
-  }
-  while (!Reached(seen, needed)) {
-    cell.wait(seen, std::memory_order_acquire);
-    seen = cell.load(std::memory_order_acquire);
-  }
-}
+
 
 // One thread's view of its passes in the current batch.
 class TThreadPasses {
@@ -237,6 +224,9 @@ class TThreadPasses {
         own_(batch.progress[thread].steps),
         pred_(batch.progress[(thread + batch.threads - 1) % batch.threads].steps) {
     predSeen_ = pred_.load(std::memory_order_acquire);
+    const int pred = (thread + T_ - 1) % T_;
+    const std::int64_t predPasses = (M_ - pred + T_ - 1) / T_;
+    predEnd_ = (predPasses - 1) * kPeriod + (kGridLast - 1) + 2 * (L - 1) + 1;
   }
 
   std::int64_t Passes() const { return Q_; }
@@ -255,24 +245,45 @@ class TThreadPasses {
     return Valid(p) && Global(p.pass) == M_ - 1 && lane >= rem_;
   }
 
-  // Lane 0's input for step t (the row it will run two steps on), waiting for it if another
-  // thread writes it. `lane0` is lane 0's place at step t; `done`: the steps completed so far.
-  TRowRef Input(const TLanePlace& lane0, std::int64_t t, std::int64_t end, std::int64_t done) {
+  // Lane 0's input for step t: the row it will run two steps on, and its pass.
+  struct TInput {
+    int row;
+    std::int64_t pass;
+    bool valid;
+  };
+  TInput InputOf(std::int64_t t, std::int64_t end) const {
+    const TLanePlace lane0 = PlaceOf(t, 0);
     int row = lane0.row + 2;
     std::int64_t pass = lane0.pass;
     if (row >= kPeriod) {
       row -= kPeriod;
       ++pass;
     }
-    if (t >= end || pass < 0 || pass >= Q_ || row > kGridLast) return ZeroRow();
-    const std::int64_t global = Global(pass);
-    if (global == 0) return VanaRow(row);
-    if (T_ > 1 && row >= 1 && row < kGridLast) {
-      // Pass global − 1 writes this row at its step (pass · P + row) + 2(L − 1).
-      const std::int64_t predPass = thread_ > 0 ? pass : pass - 1;
-      Await(static_cast<std::uint32_t>(predPass * kPeriod + row + 2 * L - 1), done);
+    return {row, pass, t < end && pass >= 0 && pass < Q_};
+  }
+
+  // The predecessor's progress at which the input of step t is written (0: none to wait for):
+  // pass g − 1 writes a row at its step (pass · P + row) + 2(L − 1).
+  std::int64_t Needed(std::int64_t t, std::int64_t end) const {
+    const TInput in = InputOf(t, end);
+    if (T_ <= 1 || !in.valid || Global(in.pass) == 0 || in.row < 1 || in.row >= kGridLast) return 0;
+    const std::int64_t predPass = thread_ > 0 ? in.pass : in.pass - 1;
+    return predPass * kPeriod + in.row + 2 * L - 1;
+  }
+
+  // Lane 0's input for step t, waiting for it if another thread writes it; `done`: the steps
+  // completed so far. The wait asks for kLookAhead more steps where the predecessor has them,
+  // so that the rows can be fetched before they are needed.
+  TRowRef Input(std::int64_t t, std::int64_t end, std::int64_t done) {
+    const TInput in = InputOf(t, end);
+    if (!in.valid || in.row > kGridLast) return ZeroRow();
+    const std::int64_t needed = Needed(t, end);
+    if (needed > 0) {
+      const std::int64_t ahead = std::min(std::max(needed, Needed(t + kLookAhead, end)), predEnd_);
+      Await(static_cast<std::uint32_t>(std::max(needed, ahead)), done);
     }
-    return CopyRow(row);
+    if (Global(in.pass) == 0) return T_ > 1 ? FinalRow(in.row) : VanaRow(in.row);
+    return CopyRow(in.row);
   }
 
   // Where lane L−1's results of a step go (`last`: its place).
@@ -281,7 +292,44 @@ class TThreadPasses {
     if (t >= end || !Valid(last) || last.row < 1 || last.row >= kGridLast) {
       return {reinterpret_cast<char*>(sink), 0};
     }
-    return Global(last.pass) == M_ - 1 ? VanaRow(last.row) : CopyRow(last.row);
+    if (Global(last.pass) != M_ - 1) return CopyRow(last.row);
+    return T_ > 1 ? FinalRow(last.row) : VanaRow(last.row);
+  }
+
+  // Asks for the rows that step t will read and write: the row the previous pass has written
+  // (once it is published) and, for ownership, the row this pass will write. Those rows move
+  // between the threads' caches; fetched only when the step touches them, each cache line would
+  // stall the step's stores behind it.
+  void Prefetch(std::int64_t t, std::int64_t end) const {
+    if (T_ <= 1) return;
+    // Lane 0's input of step t + kLookAhead, once its writer has published it. A row of the
+    // copy is written back by this pass 2L steps after it is read: asked for with ownership.
+    const std::int64_t ti = t + kLookAhead;
+    const TInput in = InputOf(ti, end);
+    if (in.valid && in.row >= 1 && in.row < kGridLast) {
+      const std::int64_t needed = Needed(ti, end);
+      if (needed == 0 || Reached(predSeen_, static_cast<std::uint32_t>(needed))) {
+        const bool first = Global(in.pass) == 0;
+        const std::int32_t* values = (first ? grid_.finalRows : grid_.rows) + in.row * kRowStride;
+        const bool writesBack = !first && Global(in.pass) != M_ - 1;
+        for (int x = 0; x < kGridSize; x += 16) {
+          if (writesBack) {
+            __builtin_prefetch(values + x, 1);
+          } else {
+            __builtin_prefetch(values + x, 0);
+          }
+        }
+      }
+    }
+    // Lane L−1's output where it is not the row just read: the first pass writes the copy, the
+    // last pass the final rows.
+    const std::int64_t to = t + kLookAhead;
+    const TLanePlace last = PlaceOf(to, L - 1);
+    if (to >= end || !Valid(last) || last.row < 1 || last.row >= kGridLast) return;
+    const std::int64_t global = Global(last.pass);
+    if (global != 0 && global != M_ - 1) return;
+    std::int32_t* values = (global == M_ - 1 ? grid_.finalRows : grid_.rows) + last.row * kRowStride;
+    for (int x = 0; x < kGridSize; x += 16) __builtin_prefetch(values + x, 1);
   }
 
   void Publish(std::int64_t completed) {
@@ -292,14 +340,14 @@ class TThreadPasses {
 
  private:
   // Waiting publishes exactly what is done first. Then no cycle of waits can close: each thread
-  // waits for its predecessor to be at most 2L + 1 steps ahead of what it published,
+  // waits for its predecessor to be at most kLead steps ahead of what it published,
   // and T such leads fit in one pass (see the thread cap in relax_fast.cpp).
   void Await(std::uint32_t needed, std::int64_t done) {
     if (Reached(predSeen_, needed)) return;
     predSeen_ = pred_.load(std::memory_order_acquire);
     if (Reached(predSeen_, needed)) return;
     Publish(done);
-    WaitForProgress(pred_, needed, predSeen_);
+    predSeen_ = AwaitAtomic(pred_, [needed](std::uint32_t seen) { return Reached(seen, needed); });
   }
 
   TRowRef ZeroRow() const {
@@ -312,6 +360,9 @@ class TThreadPasses {
   TRowRef CopyRow(int row) const {
     return {reinterpret_cast<char*>(grid_.rows + row * kRowStride), sizeof(std::int32_t)};
   }
+  TRowRef FinalRow(int row) const {
+    return {reinterpret_cast<char*>(grid_.finalRows + row * kRowStride), sizeof(std::int32_t)};
+  }
 
   const TGridPlan& grid_;
   const int thread_;
@@ -322,6 +373,7 @@ class TThreadPasses {
   std::atomic<std::uint32_t>& own_;
   const std::atomic<std::uint32_t>& pred_;
   std::uint32_t predSeen_ = 0;
+  std::int64_t predEnd_ = 0;  // the predecessor's step count at the end of the batch
 };
 
 void RunThreadImpl(const TGridPlan& grid, const TBatchPlan& batch, int thread,
@@ -361,8 +413,9 @@ void RunThreadImpl(const TGridPlan& grid, const TBatchPlan& batch, int thread,
       }
     }
     const TLanePlace lastLane = PlaceOf(t, L - 1);
-    const TRowRef in = passes.Input(first, t, end, t);
+    const TRowRef in = passes.Input(t, end, t);
     const TRowRef out = passes.Output(lastLane, t, end, &sink);
+    passes.Prefetch(t, end);
     const TFreeMask mask{grid.freeWindows + v, grid.windowStride, pickV, hn::Load(d, active)};
 
     // The right wall as this step's lanes see it at X = 200.
