@@ -7,12 +7,13 @@
 #include <cfenv>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
+#include <new>
 #include <memory>
 #include <system_error>
 #include <thread>
 #include <vector>
 
-#include "hwy/aligned_allocator.h"
 #include "relax_fast_pipeline.h"
 
 namespace tank {
@@ -31,7 +32,22 @@ namespace {
 
 constexpr int kMaxThreads = 8;
 
+// Arrays on whole cache lines (64 bytes), zeroed.
+struct TFreeAligned {
+  void operator()(void* p) const { ::operator delete[](p, std::align_val_t{64}); }
+};
+template <class T>
+using TAligned = std::unique_ptr<T[], TFreeAligned>;
+
+template <class T>
+TAligned<T> AllocateZeroed(std::size_t count) {
+  void* p = ::operator new[](count * sizeof(T), std::align_val_t{64});
+  std::memset(p, 0, count * sizeof(T));
+  return TAligned<T>(static_cast<T*>(p));
+}
+
 std::atomic<int> requestedThreads{0};
+std::atomic<int> requestedVectors{0};
 
 int AvailableCpus() {
   cpu_set_t set;
@@ -131,7 +147,7 @@ class TFastRun {
     plan_.sigmaSum = plan_.sigma1 + plan_.sigma2;
 
     // The row-major copy: its wall rows are read by lane 0 like any other row.
-    rows_copy_ = hwy::AllocateAligned<std::int32_t>(kGridSize * kRowStride);
+    rows_copy_ = AllocateZeroed<std::int32_t>(kGridSize * kRowStride);
     std::fill_n(rows_copy_.get(), kGridSize * kRowStride, 0);
     for (int x = 0; x < kGridSize; ++x) {
       rows_copy_[x] = V[x][0].Value;
@@ -139,7 +155,7 @@ class TFastRun {
     }
     plan_.rows = rows_copy_.get();
     // The final copy starts as Vana (the first pass reads it when several threads run).
-    final_rows_ = hwy::AllocateAligned<std::int32_t>(kGridSize * kRowStride);
+    final_rows_ = AllocateZeroed<std::int32_t>(kGridSize * kRowStride);
     std::fill_n(final_rows_.get(), kGridSize * kRowStride, 0);
     for (int y = 0; y < kGridSize; ++y) {
       for (int x = 0; x < kGridSize; ++x) final_rows_[y * kRowStride + x] = V[x][y].Value;
@@ -154,7 +170,7 @@ class TFastRun {
     // Free bytes per column, laid out so that one 16-byte load serves all lanes of a step.
     const int window = 2 * (L - 1);
     plan_.windowStride = static_cast<std::size_t>((kPeriod + window + 16 + 15) / 16 * 16);
-    windows_ = hwy::AllocateAligned<std::uint8_t>(kGridSize * plan_.windowStride);
+    windows_ = AllocateZeroed<std::uint8_t>(kGridSize * plan_.windowStride);
     for (int x = 0; x < kGridSize; ++x) {
       std::uint8_t* column = windows_.get() + x * plan_.windowStride;
       for (std::size_t i = 0; i < plan_.windowStride; ++i) {
@@ -167,8 +183,8 @@ class TFastRun {
 
     // The side walls as each step's lanes see them.
     constexpr int kWallSteps = kPeriod;
-    wall_left_ = hwy::AllocateAligned<std::int32_t>(kWallSteps * L);
-    wall_right_ = hwy::AllocateAligned<std::int32_t>(kWallSteps * L);
+    wall_left_ = AllocateZeroed<std::int32_t>(kWallSteps * L);
+    wall_right_ = AllocateZeroed<std::int32_t>(kWallSteps * L);
     for (int v = 0; v < kWallSteps; ++v) {
       for (int k = 0; k < L; ++k) {
         const int row = wrap(v - 2 * k);
@@ -180,8 +196,8 @@ class TFastRun {
     plan_.wallRight = wall_right_.get();
 
     // Per step, the columns where some lane has a fixed cell of a layer row.
-    masked_first_ = hwy::AllocateAligned<std::int16_t>(kPeriod);
-    masked_last_ = hwy::AllocateAligned<std::int16_t>(kPeriod);
+    masked_first_ = AllocateZeroed<std::int16_t>(kPeriod);
+    masked_last_ = AllocateZeroed<std::int16_t>(kPeriod);
     for (int v = 0; v < kPeriod; ++v) {
       int first = kGridLast;
       int last = 0;
@@ -200,7 +216,7 @@ class TFastRun {
     plan_.maskedFirst = masked_first_.get();
     plan_.maskedLast = masked_last_.get();
 
-    special_lanes_ = hwy::AllocateAligned<std::int8_t>(kPeriod * kSpecialLanes);
+    special_lanes_ = AllocateZeroed<std::int8_t>(kPeriod * kSpecialLanes);
     for (int v = 0; v < kPeriod; ++v) {
       int count = 0;
       for (int k = 0; k < L; ++k) {
@@ -215,8 +231,8 @@ class TFastRun {
 
     // The rows whose values lanes take whole: the top and bottom walls, the interface row's fixed
     // cells (copied: other threads write Vana while these are read).
-    edges_ = hwy::AllocateAligned<std::int32_t>(3 * kGridSize);
-    interface_free_ = hwy::AllocateAligned<std::uint8_t>(kGridSize);
+    edges_ = AllocateZeroed<std::int32_t>(3 * kGridSize);
+    interface_free_ = AllocateZeroed<std::uint8_t>(kGridSize);
     for (int x = 0; x < kGridSize; ++x) {
       edges_[x] = V[x][0].Value;
       edges_[kGridSize + x] = V[x][kGridLast].Value;
@@ -234,7 +250,7 @@ class TFastRun {
     const std::size_t row =
         static_cast<std::size_t>(kGridSize + 1) * static_cast<std::size_t>(lanes_ + 2) +
         static_cast<std::size_t>(lanes_);
-    auto block = hwy::AllocateAligned<std::int32_t>(2 * row);
+    auto block = AllocateZeroed<std::int32_t>(2 * row);
     std::fill_n(block.get(), 2 * row, 0);
     TLaneRows rows;
     rows.slots[0] = block.get();
@@ -248,17 +264,17 @@ class TFastRun {
   std::fenv_t environment_{};
   TGridPlan plan_;
   TBatchPlan batch_;
-  hwy::AlignedFreeUniquePtr<std::int32_t[]> rows_copy_;
-  hwy::AlignedFreeUniquePtr<std::int32_t[]> final_rows_;
-  hwy::AlignedFreeUniquePtr<std::uint8_t[]> windows_;
-  hwy::AlignedFreeUniquePtr<std::int32_t[]> wall_left_;
-  hwy::AlignedFreeUniquePtr<std::int32_t[]> wall_right_;
-  hwy::AlignedFreeUniquePtr<std::int16_t[]> masked_first_;
-  hwy::AlignedFreeUniquePtr<std::int16_t[]> masked_last_;
-  hwy::AlignedFreeUniquePtr<std::int8_t[]> special_lanes_;
-  hwy::AlignedFreeUniquePtr<std::int32_t[]> edges_;
-  hwy::AlignedFreeUniquePtr<std::uint8_t[]> interface_free_;
-  std::vector<hwy::AlignedFreeUniquePtr<std::int32_t[]>> blocks_;
+  TAligned<std::int32_t> rows_copy_;
+  TAligned<std::int32_t> final_rows_;
+  TAligned<std::uint8_t> windows_;
+  TAligned<std::int32_t> wall_left_;
+  TAligned<std::int32_t> wall_right_;
+  TAligned<std::int16_t> masked_first_;
+  TAligned<std::int16_t> masked_last_;
+  TAligned<std::int8_t> special_lanes_;
+  TAligned<std::int32_t> edges_;
+  TAligned<std::uint8_t> interface_free_;
+  std::vector<TAligned<std::int32_t>> blocks_;
   std::vector<TLaneRows> rows_;
   std::unique_ptr<TProgress[]> progress_;
   std::atomic<std::uint32_t> round_{0};
@@ -269,6 +285,14 @@ class TFastRun {
 };
 
 }  // namespace
+
+void SetPipelineVectors(int count) { requestedVectors.store(std::clamp(count, 0, 2)); }
+
+int PipelineVectors() {
+  const int requested = requestedVectors.load();
+  return requested > 0 ? requested : 2;
+}
+
 }  // namespace fast
 
 void SetFastThreads(int count) {
@@ -282,7 +306,8 @@ int FastThreads() {
 }
 
 void RelaxFast(TTank& tank, std::int32_t sweepsPerBatch, int batches, const TBatchDone& batchDone) {
-  const auto lanes = static_cast<int>(fast::PipelineLanes());
+  const auto vectorLanes = static_cast<int>(fast::PipelineLanes());
+  const int lanes = vectorLanes * fast::PipelineVectors();
   if (sweepsPerBatch <= 0 || batches <= 0 || lanes == 0 ||
       !fast::InterfaceCannotFault(tank.Sigma[1], tank.Sigma[2])) {
     RelaxPlain(tank, sweepsPerBatch, batches, batchDone);

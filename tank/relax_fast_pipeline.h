@@ -29,6 +29,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "tank_state.h"
 
@@ -81,7 +82,7 @@ constexpr int LeadSteps(int lanes) { return 2 * lanes + 1 + kLookAhead; }
 
 // What every thread reads during a call, set up once per call.
 struct TGridPlan {
-  int lanes = 0;                              // L, the SIMD target's int32 lanes (4 or 8)
+  int lanes = 0;  // L, the pipeline's lanes: one or two vectors of the SIMD target (4 to 16)
   TTank* tank = nullptr;                      // Vana: read by the first pass, written by the last
   std::int32_t* rows = nullptr;               // row-major copy [Y * kRowStride + X]
   std::int32_t* finalRows = nullptr;  // several threads: the first pass's input, the last's output
@@ -122,6 +123,18 @@ struct TLaneRows {
 // The int32 lanes of the SIMD target chosen for this machine; 0 when it has no SIMD target
 // (the plain kernel then runs instead).
 std::size_t PipelineLanes();
+
+// The SIMD targets (Highway's HWY_AVX2, HWY_SSE4, HWY_SSSE3) that this build has and this machine
+// runs, best first, with their names; for tests, one can be forced (0: the best again).
+std::vector<std::int64_t> PipelineTargets();
+const char* PipelineTargetName(std::int64_t target);
+void SetPipelineTargetForTest(std::int64_t target);
+
+// Vectors that one pipeline carries side by side (1 or 2; its lanes are their lanes together).
+// Two give each thread two independent chains and twice the work per row handed between threads.
+// For tests and benchmarks: 0 restores the default.
+void SetPipelineVectors(int count);
+int PipelineVectors();
 
 // Runs thread `thread`'s passes of the batch (those with g mod threads = thread).
 void RunPipelineThread(const TGridPlan& grid, const TBatchPlan& batch, int thread,

@@ -20,6 +20,8 @@
 #include "relax_fast_pipeline.h"
 
 #include <algorithm>
+#include <atomic>
+#include <vector>
 
 #ifndef TANK_RELAX_FAST_SIMD_ONCE
 #define TANK_RELAX_FAST_SIMD_ONCE
@@ -101,90 +103,117 @@ struct TRowRef {
 
 enum class TSelect { None, Free, FreeAndActive };
 
+constexpr int kMaxVectors = 2;  // hardware vectors that one pipeline carries side by side
+
 // Which lanes of a step keep the computed value at cell x: the free ones (and, in the last pass
-// of a batch, only the lanes that still carry a sweep); the others keep their old value.
+// of a batch, only the lanes that still carry a sweep); the others keep their old value. Vector
+// v of kVec holds pipeline lanes vL .. vL + L − 1, whose bytes start (kVec − 1 − v) · 2L into the
+// window.
 struct TFreeMask {
   const std::uint8_t* windows;  // column 0's window at this step
   std::size_t stride;
-  hn::Vec<D8> pick;  // lane k: byte 2(L−1) − 2k, four times
-  V active;
+  hn::Vec<D8> pick;  // lane k of a vector: byte 2(L−1) − 2k, four times
+  V active[kMaxVectors];
 
-  template <TSelect kSelect>
+  template <TSelect kSelect, int kVec, int v>
   HWY_INLINE V Select(int x, V computed, V old) const {
     if constexpr (kSelect == TSelect::None) {
       return computed;
     } else {
       const D d;
       const D8 d8;
-      const auto bytes = hn::TableLookupBytes(hn::LoadDup128(d8, windows + x * stride), pick);
-      V keep = hn::BitCast(d, bytes);
-      if constexpr (kSelect == TSelect::FreeAndActive) keep = hn::And(keep, active);
+      const std::uint8_t* window = windows + x * stride + (kVec - 1 - v) * 2 * L;
+      V keep = hn::BitCast(d, hn::TableLookupBytes(hn::LoadDup128(d8, window), pick));
+      if constexpr (kSelect == TSelect::FreeAndActive) keep = hn::And(keep, active[v]);
       return hn::IfThenElse(hn::MaskFromVec(keep), computed, old);
     }
   }
 };
 
 // A thread's row of the results of one step: per column X one slot of kSlot values,
-// [g, O_0 .. O_{L−1}, padding], where O is the step's result and g lane 0's input from the grid.
-// The slot read from its start is S (O shifted up by one lane, g in lane 0), read from its second
-// value it is O: the shift costs no instruction.
-constexpr int kSlot = L + 2;
+// [g, O_0 .. O_{LV−1}, padding], where O is the step's result for the LV = kVec · L lanes of the
+// pipeline and g lane 0's input from the grid. The slot read from its start is S (O shifted up by
+// one lane, g in lane 0), read from its second value it is O: the shift costs no instruction, and
+// the vectors of one pipeline pass their lanes on to each other the same way.
+template <int kVec>
+constexpr int Slot() {
+  return kVec * L + 2;
+}
 
 HWY_INLINE V Average4(V right, V above, V below, V left) {
   return TruncDiv4(hn::Add(KeepApart(hn::Add(hn::Add(right, above), below)), left));
 }
 
+// What each vector of the pipeline carries from one cell to the next.
+template <int kVec>
+struct TCarry {
+  V left[kVec];  // O_t[x − 1]
+  V old[kVec];   // S_{t−2}[x]: the cell's value before this lane's sweep, kept where it is fixed
+};
+
 // Cells x in [first, last] of step t. `older` holds step t − 2 and becomes step t (each slot is
 // written after the one to its right has been read); `prev` holds step t − 1.
-template <TSelect kSelect>
+template <int kVec, TSelect kSelect>
 HWY_INLINE void SweepCells(int first, int last, std::int32_t* older, const std::int32_t* prev,
-                           const TRowRef& in, const TRowRef& out, const TFreeMask& mask, V& left,
-                           V& old) {
+                           const TRowRef& in, const TRowRef& out, const TFreeMask& mask,
+                           TCarry<kVec>& c) {
   const D d;
+  constexpr int kSlot = Slot<kVec>();
   for (int x = first; x <= last; ++x) {
-    const V right = hn::LoadU(d, older + (x + 1) * kSlot);  // S_{t−2}[x+1]
-    const V above = hn::LoadU(d, prev + x * kSlot + 1);     // O_{t−1}[x]
-    const V below = hn::LoadU(d, prev + x * kSlot);         // S_{t−1}[x]
-    const V value = mask.Select<kSelect>(x, Average4(right, above, below, left), old);
     std::int32_t* slot = older + x * kSlot;
-    hn::StoreU(value, d, slot + 1);
+    V value;
+    auto vector = [&](auto v) {
+      constexpr int kV = decltype(v)::value;
+      const V right = hn::LoadU(d, older + (x + 1) * kSlot + kV * L);  // S_{t−2}[x+1]
+      const V above = hn::LoadU(d, prev + x * kSlot + 1 + kV * L);      // O_{t−1}[x]
+      const V below = hn::LoadU(d, prev + x * kSlot + kV * L);          // S_{t−1}[x]
+      value = mask.Select<kSelect, kVec, kV>(x, Average4(right, above, below, c.left[kV]),
+                                             c.old[kV]);
+      hn::StoreU(value, d, slot + 1 + kV * L);
+      c.left[kV] = value;
+      c.old[kV] = right;
+    };
+    vector(std::integral_constant<int, 0>());
+    if constexpr (kVec > 1) vector(std::integral_constant<int, 1>());
     slot[0] = in.Get(x);
     out.Put(x, LastLane(value));
-    left = value;
-    old = right;  // the cell's value before this lane's sweep, kept where it is fixed
   }
 }
 
 // Cells 1..199 of step t; fixed cells in the lanes' rows lie in [maskedFirst, maskedLast].
+template <int kVec>
 HWY_INLINE void SweepStep(std::int32_t* older, const std::int32_t* prev, const TRowRef& in,
-                          const TRowRef& out, const TFreeMask& mask, const V& wallLeft,
+                          const TRowRef& out, const TFreeMask& mask, const std::int32_t* wallLeft,
                           int maskedFirst, int maskedLast, bool passThrough) {
   const D d;
   constexpr int kLast = kGridLast - 1;
-  V left = wallLeft;
-  V old = hn::LoadU(d, older + kSlot);  // S_{t−2}[1]
+  constexpr int kSlot = Slot<kVec>();
+  TCarry<kVec> c;
+  for (int v = 0; v < kVec; ++v) {
+    c.left[v] = hn::Load(d, wallLeft + v * L);
+    c.old[v] = hn::LoadU(d, older + kSlot + v * L);  // S_{t−2}[1]
+  }
   if (passThrough) {
-    SweepCells<TSelect::FreeAndActive>(1, kLast, older, prev, in, out, mask, left, old);
+    SweepCells<kVec, TSelect::FreeAndActive>(1, kLast, older, prev, in, out, mask, c);
   } else if (maskedFirst > maskedLast) {
-    SweepCells<TSelect::None>(1, kLast, older, prev, in, out, mask, left, old);
+    SweepCells<kVec, TSelect::None>(1, kLast, older, prev, in, out, mask, c);
   } else {
-    SweepCells<TSelect::None>(1, maskedFirst - 1, older, prev, in, out, mask, left, old);
-    SweepCells<TSelect::Free>(maskedFirst, maskedLast, older, prev, in, out, mask, left, old);
-    SweepCells<TSelect::None>(maskedLast + 1, kLast, older, prev, in, out, mask, left, old);
+    SweepCells<kVec, TSelect::None>(1, maskedFirst - 1, older, prev, in, out, mask, c);
+    SweepCells<kVec, TSelect::Free>(maskedFirst, maskedLast, older, prev, in, out, mask, c);
+    SweepCells<kVec, TSelect::None>(maskedLast + 1, kLast, older, prev, in, out, mask, c);
   }
 }
 
 // The interface row of one lane from its rows 99 (`above`) and 101 (`below`), slot by slot.
 // Kept out of line with the conductivities in locals, so that they stay on the x87 stack instead
 // of being reloaded for each cell.
-HWY_NOINLINE void InterfaceRow(const std::int32_t* above, const std::int32_t* below,
+HWY_NOINLINE void InterfaceRow(const std::int32_t* above, const std::int32_t* below, int slot,
                                const TGridPlan& grid, std::int32_t* values) {
   const long double sigma1 = grid.sigma1;
   const long double sigma2 = grid.sigma2;
   const long double sigmaSum = grid.sigmaSum;
   for (int x = 1; x < kGridLast; ++x) {
-    values[x] =
-        InterfaceValueUnchecked(above[x * kSlot], below[x * kSlot], sigma1, sigma2, sigmaSum);
+    values[x] = InterfaceValueUnchecked(above[x * slot], below[x * slot], sigma1, sigma2, sigmaSum);
   }
   for (int x = 1; x < kGridLast; ++x) {
     if (grid.interfaceFree[x] == 0) values[x] = grid.interfaceFixed[x];
@@ -216,27 +245,28 @@ class TThreadPasses {
  public:
   TThreadPasses(const TGridPlan& grid, const TBatchPlan& batch, int thread)
       : grid_(grid),
+        LV_(grid.lanes),
         thread_(thread),
         T_(batch.threads),
         M_(batch.passes),
-        rem_(batch.sweeps - (batch.passes - 1) * L),
+        rem_(batch.sweeps - (batch.passes - 1) * grid.lanes),
         Q_((batch.passes - thread + batch.threads - 1) / batch.threads),
         own_(batch.progress[thread].steps),
         pred_(batch.progress[(thread + batch.threads - 1) % batch.threads].steps) {
     predSeen_ = pred_.load(std::memory_order_acquire);
     const int pred = (thread + T_ - 1) % T_;
     const std::int64_t predPasses = (M_ - pred + T_ - 1) / T_;
-    predEnd_ = (predPasses - 1) * kPeriod + (kGridLast - 1) + 2 * (L - 1) + 1;
+    predEnd_ = (predPasses - 1) * kPeriod + (kGridLast - 1) + 2 * (LV_ - 1) + 1;
   }
 
   std::int64_t Passes() const { return Q_; }
   // The steps in which some lane of the batch's last pass carries no sweep (empty if this thread
   // does not run that pass or it is full).
   std::int64_t IdleFrom() const {
-    return Global(Q_ - 1) == M_ - 1 && rem_ < L ? (Q_ - 1) * kPeriod + 2 * rem_ : EndStep();
+    return Global(Q_ - 1) == M_ - 1 && rem_ < LV_ ? (Q_ - 1) * kPeriod + 2 * rem_ : EndStep();
   }
   // One past the step at which lane L−1 finishes row 199 of the last pass.
-  std::int64_t EndStep() const { return (Q_ - 1) * kPeriod + (kGridLast - 1) + 2 * (L - 1) + 1; }
+  std::int64_t EndStep() const { return (Q_ - 1) * kPeriod + (kGridLast - 1) + 2 * (LV_ - 1) + 1; }
 
   bool Valid(const TLanePlace& p) const { return p.pass >= 0 && p.pass < Q_; }
   std::int64_t Global(std::int64_t pass) const { return thread_ + pass * T_; }
@@ -268,7 +298,7 @@ class TThreadPasses {
     const TInput in = InputOf(t, end);
     if (T_ <= 1 || !in.valid || Global(in.pass) == 0 || in.row < 1 || in.row >= kGridLast) return 0;
     const std::int64_t predPass = thread_ > 0 ? in.pass : in.pass - 1;
-    return predPass * kPeriod + in.row + 2 * L - 1;
+    return predPass * kPeriod + in.row + 2 * LV_ - 1;
   }
 
   // Lane 0's input for step t, waiting for it if another thread writes it; `done`: the steps
@@ -286,7 +316,7 @@ class TThreadPasses {
     return CopyRow(in.row);
   }
 
-  // Where lane L−1's results of a step go (`last`: its place).
+  // Where lane LV−1's results of a step go (`last`: its place).
   TRowRef Output(const TLanePlace& last, std::int64_t t, std::int64_t end,
                  std::int32_t* sink) const {
     if (t >= end || !Valid(last) || last.row < 1 || last.row >= kGridLast) {
@@ -324,7 +354,7 @@ class TThreadPasses {
     // Lane L−1's output where it is not the row just read: the first pass writes the copy, the
     // last pass the final rows.
     const std::int64_t to = t + kLookAhead;
-    const TLanePlace last = PlaceOf(to, L - 1);
+    const TLanePlace last = PlaceOf(to, LV_ - 1);
     if (to >= end || !Valid(last) || last.row < 1 || last.row >= kGridLast) return;
     const std::int64_t global = Global(last.pass);
     if (global != 0 && global != M_ - 1) return;
@@ -365,6 +395,7 @@ class TThreadPasses {
   }
 
   const TGridPlan& grid_;
+  const int LV_;  // the pipeline's lanes
   const int thread_;
   const int T_;
   const std::int64_t M_;
@@ -376,8 +407,10 @@ class TThreadPasses {
   std::int64_t predEnd_ = 0;  // the predecessor's step count at the end of the batch
 };
 
-void RunThreadImpl(const TGridPlan& grid, const TBatchPlan& batch, int thread,
-                   const TLaneRows& rows) {
+template <int kVec>
+void RunThreadT(const TGridPlan& grid, const TBatchPlan& batch, int thread, const TLaneRows& rows) {
+  constexpr int LV = kVec * L;
+  constexpr int kSlot = Slot<kVec>();
   const D d;
   const D8 d8;
   TThreadPasses passes(grid, batch, thread);
@@ -389,7 +422,7 @@ void RunThreadImpl(const TGridPlan& grid, const TBatchPlan& batch, int thread,
     for (int b = 0; b < 4; ++b) pick[k * 4 + b] = static_cast<std::uint8_t>(2 * (L - 1) - 2 * k);
   }
   const hn::Vec<D8> pickV = hn::Load(d8, pick);
-  alignas(64) std::int32_t active[L];
+  alignas(64) std::int32_t active[LV];
   alignas(64) std::int32_t interfaceRow[kGridSize];
   std::int32_t sink = 0;
 
@@ -397,7 +430,7 @@ void RunThreadImpl(const TGridPlan& grid, const TBatchPlan& batch, int thread,
   std::int32_t* prev = rows.slots[1];   // step t − 1
   std::int64_t published = -2;
   const std::int64_t idleFrom = passes.IdleFrom();
-  for (int k = 0; k < L; ++k) active[k] = -1;
+  for (int k = 0; k < LV; ++k) active[k] = -1;
 
   for (std::int64_t t = -2; t < end; ++t) {
     const TLanePlace first = PlaceOf(t, 0);
@@ -406,22 +439,25 @@ void RunThreadImpl(const TGridPlan& grid, const TBatchPlan& batch, int thread,
     // In the batch's last pass, the lanes beyond its last sweep pass their input on unchanged.
     bool passThrough = false;
     if (t >= idleFrom) {
-      for (int k = 0; k < L; ++k) {
+      for (int k = 0; k < LV; ++k) {
         const bool idle = passes.Idle(PlaceOf(t, k), k);
         active[k] = idle ? 0 : -1;
         passThrough = passThrough || idle;
       }
     }
-    const TLanePlace lastLane = PlaceOf(t, L - 1);
+    const TLanePlace lastLane = PlaceOf(t, LV - 1);
     const TRowRef in = passes.Input(t, end, t);
     const TRowRef out = passes.Output(lastLane, t, end, &sink);
     passes.Prefetch(t, end);
-    const TFreeMask mask{grid.freeWindows + v, grid.windowStride, pickV, hn::Load(d, active)};
+    TFreeMask mask{grid.freeWindows + v, grid.windowStride, pickV, {}};
+    for (int w = 0; w < kVec; ++w) mask.active[w] = hn::Load(d, active + w * L);
 
     // The right wall as this step's lanes see it at X = 200.
-    hn::StoreU(hn::Load(d, grid.wallRight + v * L), d, older + kGridLast * kSlot);
-    SweepStep(older, prev, in, out, mask, hn::Load(d, grid.wallLeft + v * L), grid.maskedFirst[v],
-              grid.maskedLast[v], passThrough);
+    for (int w = 0; w < kVec; ++w) {
+      hn::StoreU(hn::Load(d, grid.wallRight + v * LV + w * L), d, older + kGridLast * kSlot + w * L);
+    }
+    SweepStep<kVec>(older, prev, in, out, mask, grid.wallLeft + v * LV, grid.maskedFirst[v],
+                    grid.maskedLast[v], passThrough);
 
     // Lanes on the walls or the interface row computed the layer rule there; their results are
     // replaced now. That lane's O_t and the next lane's S_t are the same value of the row, and the
@@ -439,9 +475,9 @@ void RunThreadImpl(const TGridPlan& grid, const TBatchPlan& batch, int thread,
       } else {
         // The interface row: row 99 of this lane's sweep is in O_{t−1}, row 101 of the sweep
         // before in S_{t−1}.
-        InterfaceRow(prev + 1 + k, prev + k, grid, interfaceRow);
+        InterfaceRow(prev + 1 + k, prev + k, kSlot, grid, interfaceRow);
         values = interfaceRow;
-        if (k == L - 1) {
+        if (k == LV - 1) {
           for (int x = 1; x < kGridLast; ++x) out.Put(x, values[x]);
         }
       }
@@ -457,6 +493,15 @@ void RunThreadImpl(const TGridPlan& grid, const TBatchPlan& batch, int thread,
   }
 }
 
+void RunThreadImpl(const TGridPlan& grid, const TBatchPlan& batch, int thread,
+                   const TLaneRows& rows) {
+  if (grid.lanes == 2 * L) {
+    RunThreadT<2>(grid, batch, thread, rows);
+  } else {
+    RunThreadT<1>(grid, batch, thread, rows);
+  }
+}
+
 #else  // no SIMD target: LanesImpl() is 0 and the plain kernel runs instead
 
 void RunThreadImpl(const TGridPlan&, const TBatchPlan&, int, const TLaneRows&) {}
@@ -469,17 +514,117 @@ HWY_AFTER_NAMESPACE();
 
 #if HWY_ONCE
 namespace tank::fast {
+namespace {
 
-HWY_EXPORT(LanesImpl);
-HWY_EXPORT(RunThreadImpl);
+// The targets are chosen here rather than by Highway's run-time library: that library measures
+// its timer when it is loaded, which adds about 6 ms to the start of every program linking it.
+// Each target needs what its code was compiled for (Highway's HWY_TARGET_STR).
+bool CpuRuns(std::int64_t target) {
+  __builtin_cpu_init();
+  const bool ssse3 = __builtin_cpu_supports("sse2") && __builtin_cpu_supports("ssse3");
+  const bool sse4 = ssse3 && __builtin_cpu_supports("sse4.1") && __builtin_cpu_supports("sse4.2") &&
+                    __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("aes");
+  const bool avx2 = sse4 && __builtin_cpu_supports("avx") && __builtin_cpu_supports("avx2") &&
+                    __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") &&
+                    __builtin_cpu_supports("fma") && __builtin_cpu_supports("f16c");
+  switch (target) {
+    case HWY_AVX2:
+      return avx2;
+    case HWY_SSE4:
+      return sse4;
+    case HWY_SSSE3:
+      return ssse3;
+    default:
+      return false;
+  }
+}
+
+// Best first.
+constexpr std::int64_t kCandidates[] = {HWY_AVX2, HWY_SSE4, HWY_SSSE3};
+
+bool Compiled(std::int64_t target) { return (HWY_TARGETS & target) != 0; }
+
+std::atomic<std::int64_t> forcedTarget{0};
+
+std::int64_t ChosenTarget() {
+  const std::int64_t forced = forcedTarget.load(std::memory_order_relaxed);
+  if (forced != 0) return forced;
+  static const std::int64_t best = [] {
+    for (const std::int64_t target : kCandidates) {
+      if (Compiled(target) && CpuRuns(target)) return target;
+    }
+    return std::int64_t{0};
+  }();
+  return best;
+}
+
+}  // namespace
+
+std::vector<std::int64_t> PipelineTargets() {
+  std::vector<std::int64_t> targets;
+  for (const std::int64_t target : kCandidates) {
+    if (Compiled(target) && CpuRuns(target)) targets.push_back(target);
+  }
+  return targets;
+}
+
+const char* PipelineTargetName(std::int64_t target) {
+  switch (target) {
+    case HWY_AVX2:
+      return "AVX2";
+    case HWY_SSE4:
+      return "SSE4";
+    case HWY_SSSE3:
+      return "SSSE3";
+    default:
+      return "none";
+  }
+}
+
+void SetPipelineTargetForTest(std::int64_t target) {
+  forcedTarget.store(target, std::memory_order_relaxed);
+}
 
 std::size_t PipelineLanes() {
-  return HWY_DYNAMIC_DISPATCH(LanesImpl)();
+  switch (ChosenTarget()) {
+#if HWY_TARGETS & HWY_AVX2
+    case HWY_AVX2:
+      return N_AVX2::LanesImpl();
+#endif
+#if HWY_TARGETS & HWY_SSE4
+    case HWY_SSE4:
+      return N_SSE4::LanesImpl();
+#endif
+#if HWY_TARGETS & HWY_SSSE3
+    case HWY_SSSE3:
+      return N_SSSE3::LanesImpl();
+#endif
+    default:
+      return 0;
+  }
 }
 
 void RunPipelineThread(const TGridPlan& grid, const TBatchPlan& batch, int thread,
                        const TLaneRows& rows) {
-  HWY_DYNAMIC_DISPATCH(RunThreadImpl)(grid, batch, thread, rows);
+  switch (ChosenTarget()) {
+#if HWY_TARGETS & HWY_AVX2
+    case HWY_AVX2:
+      N_AVX2::RunThreadImpl(grid, batch, thread, rows);
+      break;
+#endif
+#if HWY_TARGETS & HWY_SSE4
+    case HWY_SSE4:
+      N_SSE4::RunThreadImpl(grid, batch, thread, rows);
+      break;
+#endif
+#if HWY_TARGETS & HWY_SSSE3
+    case HWY_SSSE3:
+      N_SSSE3::RunThreadImpl(grid, batch, thread, rows);
+      break;
+#endif
+    default:
+      break;
+  }
 }
 
 }  // namespace tank::fast

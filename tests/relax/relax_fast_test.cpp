@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "fault.h"
-#include "hwy/targets.h"
 #include "relax.h"
 #include "relax_fast.h"
 #include "relax_fast_pipeline.h"
@@ -199,11 +198,13 @@ void ExpectSameOutcome(const TOutcome& plain, const TOutcome& fast, const std::s
   EXPECT_TRUE(plain.free == fast.free);
 }
 
-// Runs the fast kernel on every SIMD target this machine has, on 1, 2 and 8 threads.
+// Runs the fast kernel on every SIMD target this machine runs, with pipelines of one and of two
+// vectors, on 1, 2 and 8 threads.
 class FastMatchesPlain : public ::testing::TestWithParam<TCase> {
  protected:
   void TearDown() override {
-    hwy::SetSupportedTargetsForTest(0);
+    fast::SetPipelineTargetForTest(0);
+    fast::SetPipelineVectors(0);
     SetFastThreads(0);
   }
 };
@@ -211,13 +212,13 @@ class FastMatchesPlain : public ::testing::TestWithParam<TCase> {
 TEST_P(FastMatchesPlain, CellForCell) {
   const TCase& c = GetParam();
   const TOutcome plain = RunKernel(c, TKernel::Plain);
-  for (const std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
-    hwy::SetSupportedTargetsForTest(target);
+  for (const std::int64_t target : fast::PipelineTargets()) {
+    fast::SetPipelineTargetForTest(target);
     for (const int threads : {1, 2, 8}) {
       SetFastThreads(threads);
       ExpectSameOutcome(
           plain, RunKernel(c, TKernel::Fast),
-          std::string(hwy::TargetName(target)) + ", " + std::to_string(threads) + " threads");
+          std::string(fast::PipelineTargetName(target)) + ", " + std::to_string(threads) + " threads");
     }
   }
 }
