@@ -62,7 +62,7 @@ class TFastRun {
  public:
   TFastRun(TTank& tank, int lanes, int threads) : lanes_(lanes) {
     std::fegetenv(&environment_);
-    BuildTables(tank);
+    BuildTables(tank, threads);
     progress_ = std::make_unique<TProgress[]>(static_cast<std::size_t>(threads));
     for (int j = 0; j < threads; ++j) AddThreadRows();
     threads_ = 1;
@@ -137,7 +137,7 @@ class TFastRun {
     }
   }
 
-  void BuildTables(TTank& tank) {
+  void BuildTables(TTank& tank, int threads) {
     const auto& V = tank.Vana;
     const int L = lanes_;
     plan_.lanes = L;
@@ -148,19 +148,11 @@ class TFastRun {
 
     // The row-major copy: its wall rows are read by lane 0 like any other row.
     rows_copy_ = AllocateZeroed<std::int32_t>(kGridSize * kRowStride);
-    std::fill_n(rows_copy_.get(), kGridSize * kRowStride, 0);
     for (int x = 0; x < kGridSize; ++x) {
       rows_copy_[x] = V[x][0].Value;
       rows_copy_[kGridLast * kRowStride + x] = V[x][kGridLast].Value;
     }
     plan_.rows = rows_copy_.get();
-    // The final copy starts as Vana (the first pass reads it when several threads run).
-    final_rows_ = AllocateZeroed<std::int32_t>(kGridSize * kRowStride);
-    std::fill_n(final_rows_.get(), kGridSize * kRowStride, 0);
-    for (int y = 0; y < kGridSize; ++y) {
-      for (int x = 0; x < kGridSize; ++x) final_rows_[y * kRowStride + x] = V[x][y].Value;
-    }
-    plan_.finalRows = final_rows_.get();
 
     // Rows 1..199 but the interface row; the walls and the interface row are fixed for the
     // vector code.
@@ -196,6 +188,18 @@ class TFastRun {
     plan_.wallRight = wall_right_.get();
 
     // Per step, the columns where some lane has a fixed cell of a layer row.
+    int rowFirst[kGridSize];
+    int rowLast[kGridSize];
+    for (int row = 0; row < kGridSize; ++row) {
+      rowFirst[row] = kGridLast;
+      rowLast[row] = 0;
+      if (!layerRow(row)) continue;
+      for (int x = 1; x < kGridLast; ++x) {
+        if (V[x][row].Free) continue;
+        rowFirst[row] = std::min(rowFirst[row], x);
+        rowLast[row] = x;
+      }
+    }
     masked_first_ = AllocateZeroed<std::int16_t>(kPeriod);
     masked_last_ = AllocateZeroed<std::int16_t>(kPeriod);
     for (int v = 0; v < kPeriod; ++v) {
@@ -203,12 +207,8 @@ class TFastRun {
       int last = 0;
       for (int k = 0; k < L; ++k) {
         const int row = wrap(v - 2 * k);
-        if (!layerRow(row)) continue;
-        for (int x = 1; x < kGridLast; ++x) {
-          if (V[x][row].Free) continue;
-          first = std::min(first, x);
-          last = std::max(last, x);
-        }
+        first = std::min(first, rowFirst[row]);
+        last = std::max(last, rowLast[row]);
       }
       masked_first_[v] = static_cast<std::int16_t>(first);
       masked_last_[v] = static_cast<std::int16_t>(last);
@@ -243,6 +243,15 @@ class TFastRun {
     plan_.bottomWall = edges_.get() + kGridSize;
     plan_.interfaceFixed = edges_.get() + 2 * kGridSize;
     plan_.interfaceFree = interface_free_.get();
+
+    // The final copy starts as Vana (the first pass reads it when several threads run).
+    if (threads > 1) {
+      final_rows_ = AllocateZeroed<std::int32_t>(kGridSize * kRowStride);
+      for (int y = 0; y < kGridSize; ++y) {
+        for (int x = 0; x < kGridSize; ++x) final_rows_[y * kRowStride + x] = V[x][y].Value;
+      }
+      plan_.finalRows = final_rows_.get();
+    }
   }
 
   void AddThreadRows() {
@@ -251,7 +260,6 @@ class TFastRun {
         static_cast<std::size_t>(kGridSize + 1) * static_cast<std::size_t>(lanes_ + 2) +
         static_cast<std::size_t>(lanes_);
     auto block = AllocateZeroed<std::int32_t>(2 * row);
-    std::fill_n(block.get(), 2 * row, 0);
     TLaneRows rows;
     rows.slots[0] = block.get();
     rows.slots[1] = block.get() + row;
