@@ -8,8 +8,8 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
-#include <new>
 #include <memory>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -31,6 +31,7 @@ bool InterfaceCannotFault(long double sigma1, long double sigma2) {
 namespace {
 
 constexpr int kMaxThreads = 8;
+constexpr int kPassesPerThread = 16;  // one-vector passes per batch that make a thread worth it
 
 // Arrays on whole cache lines (64 bytes), zeroed.
 struct TFreeAligned {
@@ -95,7 +96,6 @@ class TFastRun {
     for (int j = 0; j < threads_; ++j) {
       progress_[j].steps.store(kProgressAtStart, std::memory_order_relaxed);
     }
-    passed_.store(0, std::memory_order_relaxed);
     done_.store(0, std::memory_order_relaxed);
     round_.fetch_add(1, std::memory_order_release);
     round_.notify_all();
@@ -119,21 +119,16 @@ class TFastRun {
   }
 
   // Thread j's share of a batch. With several threads the first pass reads the final copy and
-  // the last one writes it; once every pass is done each thread moves its own columns of it into
-  // Vana, so that Vana's lines stay with the same thread.
+  // the last one writes it; the thread of the last pass then moves it into Vana. That is the
+  // same thread in every batch of a call, so that neither the final copy nor Vana moves between
+  // the threads' caches for it.
   void RunThread(int j) {
     RunPipelineThread(plan_, batch_, j, rows_[static_cast<std::size_t>(j)]);
-    if (threads_ == 1) return;
-    passed_.fetch_add(1, std::memory_order_acq_rel);
-    passed_.notify_all();
-    const auto all = static_cast<std::uint32_t>(threads_);
-    AwaitAtomic(passed_, [all](std::uint32_t passed) { return passed == all; });
-    const int first = 1 + j * (kGridLast - 1) / threads_;
-    const int last = (j + 1) * (kGridLast - 1) / threads_;  // columns first..last
+    if (threads_ == 1 || (batch_.passes - 1) % threads_ != j) return;
     auto& V = plan_.tank->Vana;
     for (int y = 1; y < kGridLast; ++y) {
       const std::int32_t* row = plan_.finalRows + y * kRowStride;
-      for (int x = first; x <= last; ++x) V[x][y].Value = row[x];
+      for (int x = 1; x < kGridLast; ++x) V[x][y].Value = row[x];
     }
   }
 
@@ -286,19 +281,15 @@ class TFastRun {
   std::vector<TLaneRows> rows_;
   std::unique_ptr<TProgress[]> progress_;
   std::atomic<std::uint32_t> round_{0};
-  std::atomic<std::uint32_t> passed_{0};  // threads whose passes are done
-  std::atomic<std::uint32_t> done_{0};    // workers done with the batch
+  std::atomic<std::uint32_t> done_{0};  // workers done with the batch
   std::atomic<bool> stop_{false};
   std::vector<std::thread> workers_;
 };
 
 }  // namespace
 
-void SetPipelineVectors(int count) { requestedVectors.store(std::clamp(count, 0, 2)); }
-
-int PipelineVectors() {
-  const int requested = requestedVectors.load();
-  return requested > 0 ? requested : 2;
+void SetPipelineVectors(int count) {
+  requestedVectors.store(std::clamp(count, 0, 2));
 }
 
 }  // namespace fast
@@ -315,20 +306,32 @@ int FastThreads() {
 
 void RelaxFast(TTank& tank, std::int32_t sweepsPerBatch, int batches, const TBatchDone& batchDone) {
   const auto vectorLanes = static_cast<int>(fast::PipelineLanes());
-  const int lanes = vectorLanes * fast::PipelineVectors();
-  if (sweepsPerBatch <= 0 || batches <= 0 || lanes == 0 ||
+  if (sweepsPerBatch <= 0 || batches <= 0 || vectorLanes == 0 ||
       !fast::InterfaceCannotFault(tank.Sigma[1], tank.Sigma[2])) {
     RelaxPlain(tank, sweepsPerBatch, batches, batchDone);
     return;
   }
+  // Threads hand rows to each other once per step and meet at every batch's end; that pays only
+  // for batches of many passes. One thread runs pipelines of two vectors (two chains per cell);
+  // several run one-vector pipelines, which more threads can trail in one pass.
+  const int requested = fast::requestedThreads.load();
+  const std::int64_t narrowPasses = (std::int64_t{sweepsPerBatch} + vectorLanes - 1) / vectorLanes;
+  std::int64_t threads =
+      requested > 0 ? requested
+                    : std::min<std::int64_t>(FastThreads(), narrowPasses / fast::kPassesPerThread);
+  threads = std::max<std::int64_t>(threads, 1);
+  const int vectors = fast::requestedVectors.load() > 0 ? fast::requestedVectors.load()
+                      : threads == 1                    ? 2
+                                                        : 1;
+  const int lanes = vectorLanes * vectors;
   // A thread waits until its predecessor has published up to LeadSteps more than itself; with
   // at most kPeriod / LeadSteps threads those leads fit in one pass, so that the first thread's
   // next pass never waits on a thread that waits on it.
   const std::int64_t passes = (std::int64_t{sweepsPerBatch} + lanes - 1) / lanes;
   const int pipelineCap = fast::kPeriod / fast::LeadSteps(lanes);
-  const int threads =
-      static_cast<int>(std::min<std::int64_t>({FastThreads(), passes, std::int64_t{pipelineCap}}));
-  fast::TFastRun run(tank, lanes, threads);
+  threads = std::min<std::int64_t>(
+      {threads, passes, std::int64_t{pipelineCap}, std::int64_t{fast::kMaxThreads}});
+  fast::TFastRun run(tank, lanes, static_cast<int>(threads));
   for (int batch = 1; batch <= batches; ++batch) {
     run.RunBatch(sweepsPerBatch);
     if (batchDone) batchDone(batch);

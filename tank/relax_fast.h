@@ -27,12 +27,13 @@ void RelaxPlain(TTank& tank, std::int32_t sweepsPerBatch, int batches, const TBa
 
 void RelaxFast(TTank& tank, std::int32_t sweepsPerBatch, int batches, const TBatchDone& batchDone);
 
-// Threads for the fast kernel, for tests and benchmarks: 0 (the default) picks the machine's
-// CPUs available to the process, at most 8; another count is used as given, at most 8. A call
-// uses no more threads than it has groups of sweeps per batch.
+// Threads for the fast kernel, for tests and benchmarks: 0 (the default) lets a call use the
+// machine's CPUs available to the process, at most 8, and only as many as its batches are long
+// enough for (batches of a few hundred sweeps and more); another count is used as given. A call
+// never uses more threads than it has passes of sweeps per batch, nor more than fit in a pass.
 void SetFastThreads(int count);
 
-// The thread count that a long call would use now.
+// The threads that a call with long batches would use now.
 int FastThreads();
 
 }  // namespace tank

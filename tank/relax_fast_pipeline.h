@@ -38,7 +38,7 @@ namespace tank::fast {
 constexpr int kPeriod = kGridSize;  // virtual rows per pass: 0..200, the walls included
 constexpr int kRowStride = 208;     // int32 per row of the row-major copy: 13 whole cache lines
 constexpr int kSpecialLanes = 3;    // lanes at most on the walls or the interface row at a step
-constexpr int kLookAhead = 3;     // steps ahead that rows shared between threads are fetched
+constexpr int kLookAhead = 3;       // steps ahead that rows shared between threads are fetched
 constexpr int kPublishEvery = 4;    // steps between two progress stores (the line is shared)
 
 // Steps completed by one thread in the current batch, modulo 2^32; the next thread waits on it.
@@ -78,13 +78,15 @@ std::uint32_t AwaitAtomic(const std::atomic<std::uint32_t>& cell, Ready ready) {
 
 // The most steps a thread waits for its predecessor to be ahead of it, with L lanes: 2L + 1 for
 // the row itself, kLookAhead more to fetch it early.
-constexpr int LeadSteps(int lanes) { return 2 * lanes + 1 + kLookAhead; }
+constexpr int LeadSteps(int lanes) {
+  return 2 * lanes + 1 + kLookAhead;
+}
 
 // What every thread reads during a call, set up once per call.
 struct TGridPlan {
   int lanes = 0;  // L, the pipeline's lanes: one or two vectors of the SIMD target (4 to 16)
-  TTank* tank = nullptr;                      // Vana: read by the first pass, written by the last
-  std::int32_t* rows = nullptr;               // row-major copy [Y * kRowStride + X]
+  TTank* tank = nullptr;              // Vana: read by the first pass, written by the last
+  std::int32_t* rows = nullptr;       // row-major copy [Y * kRowStride + X]
   std::int32_t* finalRows = nullptr;  // several threads: the first pass's input, the last's output
   const std::uint8_t* freeWindows = nullptr;  // per column X: windowStride bytes, see below
   std::size_t windowStride = 0;
@@ -130,11 +132,9 @@ std::vector<std::int64_t> PipelineTargets();
 const char* PipelineTargetName(std::int64_t target);
 void SetPipelineTargetForTest(std::int64_t target);
 
-// Vectors that one pipeline carries side by side (1 or 2; its lanes are their lanes together).
-// Two give each thread two independent chains and twice the work per row handed between threads.
-// For tests and benchmarks: 0 restores the default.
+// Vectors that one pipeline carries side by side (1 or 2; its lanes are their lanes together),
+// for tests and benchmarks: by default two on one thread, one on several. 0 restores that.
 void SetPipelineVectors(int count);
-int PipelineVectors();
 
 // Runs thread `thread`'s passes of the batch (those with g mod threads = thread).
 void RunPipelineThread(const TGridPlan& grid, const TBatchPlan& batch, int thread,

@@ -165,10 +165,10 @@ HWY_INLINE void SweepCells(int first, int last, std::int32_t* older, const std::
     auto vector = [&](auto v) {
       constexpr int kV = decltype(v)::value;
       const V right = hn::LoadU(d, older + (x + 1) * kSlot + kV * L);  // S_{t−2}[x+1]
-      const V above = hn::LoadU(d, prev + x * kSlot + 1 + kV * L);      // O_{t−1}[x]
-      const V below = hn::LoadU(d, prev + x * kSlot + kV * L);          // S_{t−1}[x]
-      value = mask.Select<kSelect, kVec, kV>(x, Average4(right, above, below, c.left[kV]),
-                                             c.old[kV]);
+      const V above = hn::LoadU(d, prev + x * kSlot + 1 + kV * L);     // O_{t−1}[x]
+      const V below = hn::LoadU(d, prev + x * kSlot + kV * L);         // S_{t−1}[x]
+      value =
+          mask.Select<kSelect, kVec, kV>(x, Average4(right, above, below, c.left[kV]), c.old[kV]);
       hn::StoreU(value, d, slot + 1 + kV * L);
       c.left[kV] = value;
       c.old[kV] = right;
@@ -237,8 +237,6 @@ inline TLanePlace PlaceOf(std::int64_t t, int lane) {
 inline bool Reached(std::uint32_t value, std::uint32_t needed) {
   return static_cast<std::int32_t>(value - needed) >= 0;
 }
-
-
 
 // One thread's view of its passes in the current batch.
 class TThreadPasses {
@@ -358,7 +356,8 @@ class TThreadPasses {
     if (to >= end || !Valid(last) || last.row < 1 || last.row >= kGridLast) return;
     const std::int64_t global = Global(last.pass);
     if (global != 0 && global != M_ - 1) return;
-    std::int32_t* values = (global == M_ - 1 ? grid_.finalRows : grid_.rows) + last.row * kRowStride;
+    std::int32_t* values =
+        (global == M_ - 1 ? grid_.finalRows : grid_.rows) + last.row * kRowStride;
     for (int x = 0; x < kGridSize; x += 16) __builtin_prefetch(values + x, 1);
   }
 
@@ -454,7 +453,8 @@ void RunThreadT(const TGridPlan& grid, const TBatchPlan& batch, int thread, cons
 
     // The right wall as this step's lanes see it at X = 200.
     for (int w = 0; w < kVec; ++w) {
-      hn::StoreU(hn::Load(d, grid.wallRight + v * LV + w * L), d, older + kGridLast * kSlot + w * L);
+      hn::StoreU(hn::Load(d, grid.wallRight + v * LV + w * L), d,
+                 older + kGridLast * kSlot + w * L);
     }
     SweepStep<kVec>(older, prev, in, out, mask, grid.wallLeft + v * LV, grid.maskedFirst[v],
                     grid.maskedLast[v], passThrough);
@@ -542,7 +542,9 @@ bool CpuRuns(std::int64_t target) {
 // Best first.
 constexpr std::int64_t kCandidates[] = {HWY_AVX2, HWY_SSE4, HWY_SSSE3};
 
-bool Compiled(std::int64_t target) { return (HWY_TARGETS & target) != 0; }
+bool Compiled(std::int64_t target) {
+  return (HWY_TARGETS & target) != 0;
+}
 
 std::atomic<std::int64_t> forcedTarget{0};
 

@@ -216,9 +216,9 @@ TEST_P(FastMatchesPlain, CellForCell) {
     fast::SetPipelineTargetForTest(target);
     for (const int threads : {1, 2, 8}) {
       SetFastThreads(threads);
-      ExpectSameOutcome(
-          plain, RunKernel(c, TKernel::Fast),
-          std::string(fast::PipelineTargetName(target)) + ", " + std::to_string(threads) + " threads");
+      ExpectSameOutcome(plain, RunKernel(c, TKernel::Fast),
+                        std::string(fast::PipelineTargetName(target)) + ", " +
+                            std::to_string(threads) + " threads");
     }
   }
 }
