@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -346,6 +347,68 @@ TEST(SetUpTank, SideZeroOnAFreshTankIsAnInvalidOperation) {
   }
   EXPECT_EQ(tank->Electrode[1].Fi, 1.0L) << "the sheet was read before the fault";
   EXPECT_TRUE(tank->Vana[1][1].Free) << "the grid was cleared before the fault";
+}
+
+// A sheet that differs from the default one by the given lines, appended so that they win.
+std::vector<std::string> DefaultSheetWith(std::initializer_list<const char*> lines) {
+  std::vector<std::string> sheet = DefaultSheet();
+  for (const char* line : lines) sheet.emplace_back(line);
+  return sheet;
+}
+
+// Electrode 3's vertex lies beyond the 64-bit range: electrodes 1 and 2 stand on the picture in
+// their marker colours, no cell is fixed for any electrode, and IterTotal is untouched.
+TEST(SetUpTank, VertexFaultLeavesEarlierMarkersOnThePictureAndNoCellFixed) {
+  auto tank = MakeTank();
+  tank->IterTotal = 300;
+  TSurface surface;
+  try {
+    SetUpTank(*tank, surface, DefaultSheetWith({"x3 = 1e30"}));
+    FAIL() << "no fault";
+  } catch (const TFault& fault) {
+    EXPECT_EQ(fault.Kind(), TFault::TKind::Invalid);
+    EXPECT_STREQ(fault.what(), "Invalid floating point operation");
+  }
+  EXPECT_EQ(tank->IterTotal, 300);
+  for (int X = 0; X <= kGridLast; ++X) {
+    for (int Y = 0; Y <= kGridLast; ++Y) {
+      const bool wall = X == 0 || Y == 0 || X == kGridLast || Y == kGridLast;
+      ASSERT_EQ(tank->Vana[X][Y].Value, 0) << X << ", " << Y;
+      ASSERT_EQ(tank->Vana[X][Y].Free, !wall) << X << ", " << Y;
+      const TColor expected = wall                                   ? kWhite
+                              : CoversPixel(kDefaultFigure[2], X, Y) ? 100
+                              : CoversPixel(kDefaultFigure[1], X, Y) ? 50
+                                                                     : kBlack;
+      ASSERT_EQ(surface.GetPixel(X, Y), expected) << X << ", " << Y;
+    }
+  }
+  EXPECT_FALSE(FloatFlagsRaised());
+}
+
+// Electrode 2's potential is beyond the 64-bit range in microvolts. The read-back runs row by
+// row and meets electrode 1's cells first (rows 26 to 46), then electrode 2's top corner at
+// (123, 58), where it faults: electrode 1 is fixed, nothing after it, and there is no redraw.
+TEST(SetUpTank, ReadBackFaultKeepsTheCellsReadBeforeItAndTheMarkerPicture) {
+  auto tank = MakeTank();
+  tank->IterTotal = 300;
+  TSurface surface;
+  try {
+    SetUpTank(*tank, surface, DefaultSheetWith({"Fi2 = 1e20"}));
+    FAIL() << "no fault";
+  } catch (const TFault& fault) {
+    EXPECT_EQ(fault.Kind(), TFault::TKind::Invalid);
+    EXPECT_STREQ(fault.what(), "Invalid floating point operation");
+  }
+  EXPECT_EQ(tank->IterTotal, 300);
+  const TFigure none[5] = {{}, kDefaultFigure[1], {}, {}, {}};
+  auto expected = MakeTank();
+  ExpectedGrid(expected->Vana, none, kDefaultMicrovolts);
+  EXPECT_THAT(GridMismatches(tank->Vana, expected->Vana), IsEmpty());
+  for (int j = 1; j <= 4; ++j) {
+    const TPoint corner = kDefaultFigure[j][1];
+    EXPECT_EQ(surface.GetPixel(corner.X, corner.Y), 50 * j) << "marker of electrode " << j;
+  }
+  EXPECT_FALSE(FloatFlagsRaised());
 }
 
 }  // namespace
