@@ -1,6 +1,7 @@
 // The message's one number form, and the decimal separator taken from the environment.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "locale_pin.h"
@@ -27,7 +28,7 @@ long double Field(long double d) {
 struct FormatRow {
   long double value;
   const char* text;
-  const char* what;
+  const char* what;  // cppcheck-suppress unusedStructMember
 };
 
 class FormatNumberTest : public PinnedLocale, public ::testing::WithParamInterface<FormatRow> {};
@@ -87,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FormatRow{1e-10L, "1.00000000000000E-010", "two exponent digits get a zero"},
                       FormatRow{1e100L, "1.00000000000000E+100", "three exponent digits"},
                       FormatRow{1.5e-300L, "1.50000000000000E-300", "a tiny value"},
-                      FormatRow{1e1000L, "1.00000000000000E+1000",
+                      FormatRow{std::strtold("1e1000", nullptr), "1.00000000000000E+1000",
                                 "four exponent digits where needed"}),
     RowName{});
 
@@ -105,7 +106,7 @@ struct SeparatorRow {
   const char* lcNumeric;
   const char* lang;
   const char* separator;
-  const char* what;
+  const char* what;  // cppcheck-suppress unusedStructMember
 };
 
 class DecimalSeparatorTest : public PinnedLocale,

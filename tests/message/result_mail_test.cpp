@@ -84,13 +84,11 @@ TEST_F(ComposeMailTest, VanaPageGivesTheEighteenLinesWithTheInitialCredentials) 
   Compose(*tank, Vana());
 
   std::vector<std::string> expected = Head();
-  for (const char* line :
-       {"8.00000000000000E+000", "1.00000000000000E+001", "-1.23456700000000E+000",
-        "2.50000000000000E-004", "1.00000000000000E-006", "0.00000000000000E+000",
-        "2.14748364700000E+003", "-2.14748364800000E+003", "9.99999000000000E-001",
-        "1.23456789000000E+002", "2.17391304347826E+001"}) {
-    expected.emplace_back(line);
-  }
+  expected.insert(expected.end(),
+                  {"8.00000000000000E+000", "1.00000000000000E+001", "-1.23456700000000E+000",
+                   "2.50000000000000E-004", "1.00000000000000E-006", "0.00000000000000E+000",
+                   "2.14748364700000E+003", "-2.14748364800000E+003", "9.99999000000000E-001",
+                   "1.23456789000000E+002", "2.17391304347826E+001"});
   EXPECT_THAT(lines, ElementsAreArray(expected));
   EXPECT_FALSE(ServiceMailbox().empty());
 }
@@ -164,7 +162,7 @@ struct FieldRow {
   std::int32_t left;   // Vana[98][99]
   std::int32_t right;  // Vana[100][99]
   const char* line;
-  const char* what;
+  const char* what;  // cppcheck-suppress unusedStructMember
 };
 
 class FieldLineTest : public ComposeMailTest, public ::testing::WithParamInterface<FieldRow> {};
@@ -195,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct PageRow {
   int page;
   std::vector<std::string> lines;
-  const char* what;
+  const char* what;  // cppcheck-suppress unusedStructMember
 };
 
 class OtherPageTest : public ComposeMailTest, public ::testing::WithParamInterface<PageRow> {};
@@ -239,7 +237,7 @@ struct SideZeroRow {
   long double probe10x;
   TFault::TKind kind;
   const char* text;
-  const char* what;
+  const char* what;  // cppcheck-suppress unusedStructMember
 };
 
 class SideZeroMailTest : public ComposeMailTest,
@@ -274,7 +272,7 @@ struct OutsideRow {
   long double x;
   long double y;
   const char* text;
-  const char* what;
+  const char* what;  // cppcheck-suppress unusedStructMember
 };
 
 class ProbeOutsideMailTest : public ComposeMailTest,
@@ -323,7 +321,7 @@ struct ProbeCellRow {
   int probe;
   int X;
   int Y;
-  const char* what;
+  const char* what;  // cppcheck-suppress unusedStructMember
 };
 
 class DefaultProbeCellTest : public ::testing::TestWithParam<ProbeCellRow> {};

@@ -16,7 +16,7 @@ using testing::RowName;
 struct CountRow {
   std::string text;
   std::int32_t count;
-  const char* what;
+  const char* what;  // cppcheck-suppress unusedStructMember
 };
 
 class TextToCountTest : public ::testing::TestWithParam<CountRow> {};

@@ -27,7 +27,7 @@ TEST(Rgb, PacksRedGreenBlueIntoTheLowThreeBytes) {
 struct ColourRow {
   TCell cell;
   TColor colour;
-  const char* what;
+  const char* what;  // cppcheck-suppress unusedStructMember
 };
 
 class CellColourTest : public ::testing::TestWithParam<ColourRow> {};

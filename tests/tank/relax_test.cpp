@@ -39,7 +39,7 @@ struct AverageRow {
   int Y;
   std::int32_t right, left, below, above;
   std::int32_t expected;
-  const char* what;
+  const char* what;  // cppcheck-suppress unusedStructMember
 };
 
 class LayerAverageTest : public ::testing::TestWithParam<AverageRow> {};
@@ -84,7 +84,7 @@ struct InterfaceRow {
   std::int32_t above;  // V(X, 99), in the layer of Sigma[1]
   std::int32_t below;  // V(X, 101), in the layer of Sigma[2]
   std::int32_t expected;
-  const char* what;
+  const char* what;  // cppcheck-suppress unusedStructMember
 };
 
 class InterfaceRuleTest : public ::testing::TestWithParam<InterfaceRow> {};
@@ -191,7 +191,7 @@ struct SigmaFaultRow {
   long double sigma1, sigma2;
   TFault::TKind kind;
   const char* text;
-  const char* what;
+  const char* what;  // cppcheck-suppress unusedStructMember
 };
 
 class InterfaceFaultTest : public ::testing::TestWithParam<SigmaFaultRow> {};
@@ -272,7 +272,7 @@ TEST(Relax, PerformsBatchesTimesSweepsAndReportsEachBatch) {
 
 struct NoSweepRow {
   std::int32_t sweepsPerBatch;
-  const char* what;
+  const char* what;  // cppcheck-suppress unusedStructMember
 };
 
 class RelaxNoSweepTest : public ::testing::TestWithParam<NoSweepRow> {};

@@ -136,7 +136,7 @@ TEST(RunRelaxation, RunsGoOnFromTheGridTheLastOneLeft) {
 struct NoSweepRunRow {
   std::int32_t N;
   const char* label;
-  const char* what;
+  const char* what;  // cppcheck-suppress unusedStructMember
 };
 
 class RunWithoutSweepTest : public ::testing::TestWithParam<NoSweepRunRow> {};
@@ -276,7 +276,7 @@ struct SideZeroRunRow {
   long double probe10x;
   TFault::TKind kind;
   const char* text;
-  const char* what;
+  const char* what;  // cppcheck-suppress unusedStructMember
 };
 
 class RunSideZeroTest : public ::testing::TestWithParam<SideZeroRunRow> {};
@@ -321,7 +321,7 @@ struct LabelRow {
   std::int32_t value;
   const char* iterCount;
   const char* maxDelta;
-  const char* what;
+  const char* what;  // cppcheck-suppress unusedStructMember
 };
 
 class LabelTextTest : public ::testing::TestWithParam<LabelRow> {};

@@ -46,7 +46,7 @@ struct ElectrodeRow {
   long double a;  // scales X and sets the figure's size
   long double b;  // scales Y
   TFigure vertices;
-  const char* what;
+  const char* what;  // cppcheck-suppress unusedStructMember
 };
 
 class DrawElectrodeTest : public ::testing::TestWithParam<ElectrodeRow> {};
@@ -287,7 +287,7 @@ struct SideZeroRow {
   std::vector<std::string> sheet;
   TFault::TKind kind;
   const char* text;
-  const char* what;
+  const char* what;  // cppcheck-suppress unusedStructMember
 };
 
 class SetUpTankSideZeroTest : public ::testing::TestWithParam<SideZeroRow> {};
@@ -352,7 +352,7 @@ TEST(SetUpTank, SideZeroOnAFreshTankIsAnInvalidOperation) {
 // A sheet that differs from the default one by the given lines, appended so that they win.
 std::vector<std::string> DefaultSheetWith(std::initializer_list<const char*> lines) {
   std::vector<std::string> sheet = DefaultSheet();
-  for (const char* line : lines) sheet.emplace_back(line);
+  sheet.insert(sheet.end(), lines.begin(), lines.end());
   return sheet;
 }
 

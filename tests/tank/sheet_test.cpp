@@ -25,7 +25,7 @@ using testing::RowName;
 struct ValueTextRow {
   const char* text;
   long double value;
-  const char* what;
+  const char* what;  // cppcheck-suppress unusedStructMember
 };
 
 class TextToExtendedTest : public ::testing::TestWithParam<ValueTextRow> {};
@@ -87,7 +87,7 @@ struct SheetLineRow {
   std::int32_t index;
   bool indexFits;
   long double value;
-  const char* what;
+  const char* what;  // cppcheck-suppress unusedStructMember
 };
 
 class ParseSheetLineTest : public ::testing::TestWithParam<SheetLineRow> {};
@@ -262,7 +262,7 @@ struct LastWinsRow {
   std::vector<std::string> lines;
   long double (*read)(const TTank& tank);
   long double expected;
-  const char* what;
+  const char* what;  // cppcheck-suppress unusedStructMember
 };
 
 class ApplySheetLastWinsTest : public ::testing::TestWithParam<LastWinsRow> {};
@@ -320,7 +320,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct TypRow {
   const char* line;
   std::int32_t typ;
-  const char* what;
+  const char* what;  // cppcheck-suppress unusedStructMember
 };
 
 class ApplySheetTypTest : public ::testing::TestWithParam<TypRow> {};
@@ -351,8 +351,8 @@ INSTANTIATE_TEST_SUITE_P(
     RowName{});
 
 struct TypFaultRow {
-  const char* line;
-  const char* what;
+  const char* line;  // cppcheck-suppress unusedStructMember
+  const char* what;  // cppcheck-suppress unusedStructMember
 };
 
 class ApplySheetTypFaultTest : public ::testing::TestWithParam<TypFaultRow> {};
@@ -382,8 +382,8 @@ INSTANTIATE_TEST_SUITE_P(
 // --- lines that select nothing -------------------------------------------------------------------
 
 struct IgnoredRow {
-  const char* line;
-  const char* what;
+  const char* line;  // cppcheck-suppress unusedStructMember
+  const char* what;  // cppcheck-suppress unusedStructMember
 };
 
 class ApplySheetIgnoresTest : public ::testing::TestWithParam<IgnoredRow> {};

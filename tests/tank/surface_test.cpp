@@ -22,7 +22,7 @@ using testing::RowName;
 
 TEST(Surface, StartsWithThePanelBackgroundEverywhere) {
   const TSurface surface;
-  for (const TColor pixel : surface.Pixels()) ASSERT_EQ(pixel, kPanelBackground);
+  EXPECT_THAT(surface.Pixels(), ::testing::Each(kPanelBackground));
   EXPECT_EQ(surface.Pen.Color, kBlack);
   EXPECT_EQ(surface.Brush.Color, kWhite);
 }
@@ -45,7 +45,7 @@ TEST(Surface, ReadsBackExactlyTheColourWritten) {
 struct OutsideRow {
   std::int32_t x;
   std::int32_t y;
-  const char* what;
+  const char* what;  // cppcheck-suppress unusedStructMember
 };
 
 class SurfaceOutsideTest : public ::testing::TestWithParam<OutsideRow> {};
@@ -85,7 +85,7 @@ TEST(Surface, InsideCornersAreReadable) {
 
 struct PolygonRow {
   std::vector<TPoint> points;
-  const char* what;
+  const char* what;  // cppcheck-suppress unusedStructMember
 };
 
 class PolygonCoverTest : public ::testing::TestWithParam<PolygonRow> {};
@@ -174,7 +174,7 @@ TEST(Polygon, PaintsOverWhatWasThere) {
 struct HugePolygonRow {
   std::vector<TPoint> points;
   bool (*covered)(int x, int y);
-  const char* what;
+  const char* what;  // cppcheck-suppress unusedStructMember
 };
 
 class HugePolygonTest : public ::testing::TestWithParam<HugePolygonRow> {};

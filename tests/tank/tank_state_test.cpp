@@ -45,7 +45,7 @@ struct ToCellRow {
   long double length;
   long double tankSide;
   std::int32_t cell;
-  const char* what;
+  const char* what;  // cppcheck-suppress unusedStructMember
 };
 
 class ToCellTest : public ::testing::TestWithParam<ToCellRow> {};
@@ -78,7 +78,7 @@ struct ToCellFaultRow {
   long double tankSide;
   TFault::TKind kind;
   const char* text;
-  const char* what;
+  const char* what;  // cppcheck-suppress unusedStructMember
 };
 
 class ToCellFaultTest : public ::testing::TestWithParam<ToCellFaultRow> {};
