@@ -1,7 +1,7 @@
 // The error box of a fault that ended a handler: the fault's text, with a full stop added when
-// the text ends in a character that sorts after "." (so "Done." and "Why?" stay as they are),
-// the application's title as its caption, an error icon and an OK button. It is modal: the
-// window takes input again once it is closed.
+// the text ends in a character that sorts after "." ("Done." and "Stop!" stay as they are, while
+// "Why?" gets one), the application's title as its caption, an error icon and an OK button. It is
+// modal: the window takes input again once it is closed.
 // "Invalid floating point operation" → "Invalid floating point operation."
 #pragma once
 

@@ -1,6 +1,7 @@
 #include "form1.h"
 
 #include <QPalette>
+#include <cfenv>
 
 #include "cell_tip.h"
 #include "count.h"
@@ -99,10 +100,14 @@ void TForm1::EnableRunButtons() {
   ui.cb_Reset->setEnabled(true);
 }
 
-// Painted at once: the run does not return to the event loop until it ends.
+// Painted at once: the run does not return to the event loop until it ends. The core tests the
+// IEEE flags after its own steps, so the flags that painting may raise are put back as they were.
 void TForm1::ShowProgress(int position) {
+  std::fexcept_t flags;
+  std::fegetexceptflag(&flags, FE_ALL_EXCEPT);
   ui.bp_state->setValue(position);
   ui.bp_state->repaint();
+  std::fesetexceptflag(&flags, FE_ALL_EXCEPT);
 }
 
 void TForm1::AddMailLine(const std::string& line) {
