@@ -1,1 +1,110 @@
-// (in progress)
+#include "number_format.h"
+
+#include <langinfo.h>
+#include <locale.h>
+
+#include <cfenv>
+#include <cmath>
+#include <cstdint>
+
+namespace message {
+namespace {
+
+constexpr std::int64_t kTen15 = 1000000000000000;
+constexpr std::int64_t kTen17 = 100000000000000000;
+constexpr std::int64_t kTen18 = 1000000000000000000;
+
+// 10^p for p >= 0, by squaring; exact up to 10^27.
+long double PowerOfTen(int p) {
+  long double result = 1;
+  long double factor = 10;
+  for (unsigned k = static_cast<unsigned>(p); k != 0; k >>= 1U) {
+    if ((k & 1U) != 0) result *= factor;
+    factor *= factor;
+  }
+  return result;
+}
+
+// magnitude × 10^p (divided by 10^−p for negative p), in steps that stay within the extended
+// range, so that the smallest magnitudes scale up as well as ordinary ones.
+long double ScaleByPowerOfTen(long double magnitude, int p) {
+  constexpr int kStep = 4000;
+  while (p > kStep) {
+    magnitude *= PowerOfTen(kStep);
+    p -= kStep;
+  }
+  while (p < -kStep) {
+    magnitude /= PowerOfTen(kStep);
+    p += kStep;
+  }
+  return p >= 0 ? magnitude * PowerOfTen(p) : magnitude / PowerOfTen(-p);
+}
+
+// The 18 leading digits of the magnitude, with `exponent` the power of ten of the first one.
+std::int64_t EighteenDigits(long double magnitude, int& exponent) {
+  exponent = static_cast<int>(std::floor(std::log10(magnitude)));
+  std::int64_t digits = 0;
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    digits = std::llrint(ScaleByPowerOfTen(magnitude, 17 - exponent));
+    if (digits >= kTen18) {
+      ++exponent;
+    } else if (digits < kTen17) {
+      --exponent;
+    } else {
+      break;
+    }
+  }
+  return digits;
+}
+
+std::string ExponentText(int exponent) {
+  const std::string digits = std::to_string(exponent < 0 ? -exponent : exponent);
+  std::string text = exponent < 0 ? "E-" : "E+";
+  text.append(digits.size() < 3 ? 3 - digits.size() : 0, '0');
+  text += digits;
+  return text;
+}
+
+std::string FormatFinite(long double value, const std::string& separator) {
+  if (value == 0) return "0" + separator + "00000000000000E+000";
+  int exponent = 0;
+  const std::int64_t eighteen = EighteenDigits(std::fabs(value), exponent);
+  std::int64_t fifteen = eighteen / 1000;
+  if (eighteen % 1000 >= 500) ++fifteen;  // the sixteenth digit is 5 or more
+  if (fifteen == kTen15) {                // carry out of the first digit
+    fifteen /= 10;
+    ++exponent;
+  }
+  const std::string digits = std::to_string(fifteen);
+  std::string text;
+  if (value < 0) text += '-';
+  text += digits.front();
+  text += separator;
+  text.append(digits, 1);
+  text += ExponentText(exponent);
+  return text;
+}
+
+}  // namespace
+
+std::string FormatNumber(long double value, const std::string& separator) {
+  if (std::isnan(value)) return "NAN";
+  if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
+  // Writing a number never faults: the scaling stays in range, and its flags are dropped.
+  std::fenv_t saved;
+  std::feholdexcept(&saved);
+  std::string text = FormatFinite(value, separator);
+  std::fesetenv(&saved);
+  return text;
+}
+
+std::string DecimalSeparator() {
+  // "" takes LC_ALL, then LC_NUMERIC, then LANG from the environment.
+  locale_t numeric = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(nullptr));
+  if (numeric == static_cast<locale_t>(nullptr)) return ".";
+  std::string separator = nl_langinfo_l(RADIXCHAR, numeric);
+  freelocale(numeric);
+  return separator.empty() ? "." : separator;
+}
+
+}  // namespace message

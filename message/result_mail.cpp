@@ -1,1 +1,77 @@
-// (in progress)
+#include "result_mail.h"
+
+#include "fault.h"
+#include "number_format.h"
+
+namespace message {
+namespace {
+
+using tank::TTank;
+
+constexpr long double kMicrovoltsPerVolt = 1000000;
+
+// The potential at probe i in volts; faults as ToCell does, or when its cell lies off the grid.
+long double ProbePotential(const TTank& tank, int i) {
+  const std::int32_t X = tank::ToCell(tank.Probe[i].x, tank.TankSide);
+  const std::int32_t Y = tank::ToCell(tank.Probe[i].y, tank.TankSide);
+  if (!tank::OnGrid(X) || !tank::OnGrid(Y)) throw tank::TFault::ProbeOutside(i);
+  return static_cast<long double>(tank.Vana[X][Y].Value) / kMicrovoltsPerVolt;
+}
+
+// E at cell (99, 99), V/m: the central difference along X over twice the cell spacing.
+long double FieldValue(const TTank& tank) {
+  const std::uint32_t diff = static_cast<std::uint32_t>(tank.Vana[98][99].Value) -
+                             static_cast<std::uint32_t>(tank.Vana[100][99].Value);
+  const auto d = static_cast<std::int32_t>(diff);  // 32-bit, wrapping
+  long double w = tank.TankSide * 2;
+  tank::Settle(w);
+  tank::CheckFloatFlags();
+  w /= 200;
+  tank::Settle(w);
+  tank::CheckFloatFlags();
+  long double E = static_cast<long double>(d) / kMicrovoltsPerVolt;
+  tank::Settle(E);
+  tank::CheckFloatFlags();
+  E /= w;
+  tank::Settle(E);
+  tank::CheckFloatFlags();
+  return E;
+}
+
+void ComposeVana(const TTank& tank, const TMailInput& input, const TAddMailLine& AddMailLine) {
+  AddMailLine(std::string(input.mailbox));
+  AddMailLine("ULOHA");
+  std::string arrows;
+  for (int k = 0; k < 21; ++k) arrows += "*=>";
+  AddMailLine(arrows);
+  AddMailLine(std::string(input.userId));
+  AddMailLine(std::string(input.password));
+  AddMailLine("KONTROLA");
+  AddMailLine("VANA1");
+  for (int i = tank::TProbes::kFirst; i <= tank::TProbes::kLast; ++i) {
+    AddMailLine(FormatNumber(ProbePotential(tank, i), input.separator));
+  }
+  AddMailLine(FormatNumber(FieldValue(tank), input.separator));
+}
+
+}  // namespace
+
+std::string_view ServiceMailbox() {
+  return QUELLOR_SERVICE_MAILBOX;
+}
+
+void ComposeMail(const TTank& tank, const TMailInput& input, const TAddMailLine& AddMailLine) {
+  tank::ClearFloatFlags();
+  switch (input.page) {
+    case kPageVana:
+      ComposeVana(tank, input, AddMailLine);
+      break;
+    case kPageMail:
+      break;
+    default:
+      AddMailLine(std::string(kUnderConstruction));
+      break;
+  }
+}
+
+}  // namespace message

@@ -31,9 +31,13 @@ TFault TFault::ProbeOutside(int probe) {
                 "Probe point " + std::to_string(probe) + " lies outside the tank");
 }
 
-void ClearFloatFlags() { std::feclearexcept(kFaultFlags); }
+void ClearFloatFlags() {
+  std::feclearexcept(kFaultFlags);
+}
 
-bool FloatFlagsRaised() { return std::fetestexcept(kFaultFlags) != 0; }
+bool FloatFlagsRaised() {
+  return std::fetestexcept(kFaultFlags) != 0;
+}
 
 void CheckFloatFlags() {
   const int raised = std::fetestexcept(kFaultFlags);

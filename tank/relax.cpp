@@ -32,8 +32,8 @@ void SweepInterfaceRow(TTank& tank) {
   constexpr int Y = kInterfaceRow;
   for (int X = 1; X < kGridLast; ++X) {
     if (!V[X][Y].Free) continue;
-    V[X][Y].Value = InterfaceValue(V[X][Y - 1].Value, V[X][Y + 1].Value, tank.Sigma[1],
-                                   tank.Sigma[2]);
+    V[X][Y].Value =
+        InterfaceValue(V[X][Y - 1].Value, V[X][Y + 1].Value, tank.Sigma[1], tank.Sigma[2]);
   }
 }
 
@@ -69,9 +69,9 @@ std::int32_t InterfaceValue(std::int32_t above, std::int32_t below, long double 
                             long double sigma2) {
   // The flags are sticky: compute straight through and look once; only a cell that faulted is
   // worked again step by step to find which step it was.
-  long double mean = (static_cast<long double>(below) * sigma2 +
-                      static_cast<long double>(above) * sigma1) /
-                     (sigma1 + sigma2);
+  long double mean =
+      (static_cast<long double>(below) * sigma2 + static_cast<long double>(above) * sigma1) /
+      (sigma1 + sigma2);
   long long rounded = std::llrintl(mean);
   Settle(rounded);
   if (FloatFlagsRaised()) return InterfaceValueChecked(above, below, sigma1, sigma2);

@@ -2,8 +2,7 @@
 
 namespace tank {
 
-void RelaxFast(TTank& tank, std::int32_t sweepsPerBatch, int batches,
-               const TBatchDone& batchDone) {
+void RelaxFast(TTank& tank, std::int32_t sweepsPerBatch, int batches, const TBatchDone& batchDone) {
   RelaxPlain(tank, sweepsPerBatch, batches, batchDone);
 }
 

@@ -1,1 +1,70 @@
-// (in progress)
+#include "run.h"
+
+#include <algorithm>
+
+#include "fault.h"
+#include "picture.h"
+
+namespace tank {
+namespace {
+
+constexpr int kBatches = 10;
+
+void CopyInteriorToRef(TTank& tank) {
+  for (int X = 1; X < kGridLast; ++X) {
+    for (int Y = 1; Y < kGridLast; ++Y) tank.VanaRef[X][Y].Value = tank.Vana[X][Y].Value;
+  }
+}
+
+// |new − old| over the free interior cells, in 32 bits (a difference beyond 32 bits wraps).
+std::int32_t LargestChange(const TTank& tank) {
+  std::int32_t largest = 0;
+  for (int X = 1; X < kGridLast; ++X) {
+    for (int Y = 1; Y < kGridLast; ++Y) {
+      if (!tank.Vana[X][Y].Free) continue;
+      const std::uint32_t diff = static_cast<std::uint32_t>(tank.Vana[X][Y].Value) -
+                                 static_cast<std::uint32_t>(tank.VanaRef[X][Y].Value);
+      const auto signedDiff = static_cast<std::int32_t>(diff);
+      const std::uint32_t magnitude = signedDiff < 0 ? 0U - diff : diff;
+      largest = std::max(largest, static_cast<std::int32_t>(magnitude));
+    }
+  }
+  return largest;
+}
+
+void MarkProbes(const TTank& tank, TSurface& surface) {
+  for (int p = TProbes::kFirst; p <= TProbes::kLast; ++p) {
+    const std::int32_t X = ToCell(tank.Probe[p].x, tank.TankSide);
+    const std::int32_t Y = ToCell(tank.Probe[p].y, tank.TankSide);
+    surface.SetPixel(X, Y, kWhite);  // off the surface: not drawn
+  }
+}
+
+std::int32_t WrappingAdd(std::int32_t a, std::int32_t b) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+
+}  // namespace
+
+std::int32_t RunRelaxation(TTank& tank, TSurface& surface, std::int32_t N,
+                           const TProgress& progress, TKernel kernel) {
+  ClearFloatFlags();
+  CopyInteriorToRef(tank);
+  if (progress) progress(0);
+  Relax(tank, N / kBatches, kBatches, progress, kernel);
+  DrawGrid(surface, tank);
+  tank.IterTotal = WrappingAdd(tank.IterTotal, N);
+  const std::int32_t largest = LargestChange(tank);
+  MarkProbes(tank, surface);
+  return largest;
+}
+
+std::string IterCountText(std::int32_t iterTotal) {
+  return "Poc.Iteraci = " + std::to_string(iterTotal);
+}
+
+std::string MaxDeltaText(std::int32_t maxDelta) {
+  return "Max.Odchylka = " + std::to_string(maxDelta);
+}
+
+}  // namespace tank

@@ -1,1 +1,228 @@
-// (in progress)
+#include "sheet.h"
+
+#include <algorithm>
+#include <cfenv>
+#include <cmath>
+
+#include "fault.h"
+
+namespace tank {
+namespace {
+
+bool IsLower(char c) {
+  return c >= 'a' && c <= 'z';
+}
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+bool IsValueChar(char c) {
+  return c == '+' || c == '-' || c == '.' || c == 'e' || IsDigit(c);
+}
+char LowerAscii(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Index digits to a 32-bit value; false when they exceed it.
+bool IndexValue(std::string_view digits, std::int32_t& index) {
+  std::uint32_t value = 0;
+  for (char c : digits) {
+    const auto digit = static_cast<std::uint32_t>(c - '0');
+    if (value > (0x7FFFFFFFU - digit) / 10U) return false;
+    value = value * 10U + digit;
+  }
+  index = static_cast<std::int32_t>(value);
+  return true;
+}
+
+// Exponents beyond this give infinity or 0 for any finite N of the extended range.
+constexpr std::int64_t kExponentLimit = 20000;
+
+// 10^k for 0 <= k <= kExponentLimit; exact up to 10^27.
+long double PowerOfTen(std::int64_t k) {
+  long double result = 1;
+  long double factor = 10;
+  while (k > 0) {
+    if ((k & 1) != 0) result *= factor;
+    factor *= factor;
+    k >>= 1;
+  }
+  return result;
+}
+
+long double Scale(long double n, std::int64_t k) {
+  if (n == 0 || std::isinf(n)) return n;
+  if (k >= 0) return n * PowerOfTen(k);
+  return n / PowerOfTen(-k);
+}
+
+// Reads "[sign] digits [. digits] [e [sign] digits]"; see TextToExtended.
+long double ConvertValueText(std::string_view text) {
+  std::size_t pos = 0;
+  const std::size_t end = text.size();
+  bool negative = false;
+  if (pos < end && (text[pos] == '+' || text[pos] == '-')) negative = text[pos++] == '-';
+  long double n = 0;
+  std::int64_t fractionDigits = 0;
+  auto readDigits = [&](bool countThem) {
+    while (pos < end && IsDigit(text[pos])) {
+      n = n * 10 + static_cast<long double>(text[pos] - '0');
+      if (countThem) ++fractionDigits;
+      ++pos;
+    }
+  };
+  readDigits(false);
+  if (pos < end && text[pos] == '.') {
+    ++pos;
+    readDigits(true);
+  }
+  std::int64_t exponent = 0;
+  if (pos < end && (text[pos] == 'e' || text[pos] == 'E')) {
+    std::size_t p = pos + 1;
+    bool negativeExponent = false;
+    if (p < end && (text[p] == '+' || text[p] == '-')) negativeExponent = text[p++] == '-';
+    if (p >= end || !IsDigit(text[p])) return n;  // no exponent digits: malformed
+    for (; p < end && IsDigit(text[p]); ++p) {
+      exponent = std::min<std::int64_t>(exponent * 10 + (text[p] - '0'), kExponentLimit);
+    }
+    if (negativeExponent) exponent = -exponent;
+    pos = p;
+  }
+  const bool signOnly = pos == 1 && end == 1 && (text[0] == '+' || text[0] == '-');
+  if (pos != end || signOnly) return n;  // malformed: the digits so far, unsigned, unscaled
+  const std::int64_t k =
+      std::clamp<std::int64_t>(exponent - fractionDigits, -kExponentLimit, kExponentLimit);
+  const long double magnitude = Scale(n, k);
+  return negative ? -magnitude : magnitude;
+}
+
+void StoreElectrodeValue(TElectrode& electrode, const std::string& name, long double value) {
+  if (name == "x") {
+    electrode.x = value;
+  } else if (name == "y") {
+    electrode.y = value;
+  } else if (name == "alfa") {
+    electrode.alfa = value;
+  } else if (name == "fi") {
+    electrode.Fi = value;
+  } else if (name == "typ") {
+    const std::int64_t rounded = RoundToInt64(value);  // faults beyond 64 bits
+    if (rounded >= INT32_MIN && rounded <= INT32_MAX) {
+      electrode.typ = static_cast<std::int32_t>(rounded);
+    }
+  }
+}
+
+void ApplyLine(TTank& tank, const TSheetLine& line) {
+  if (!line.indexFits) return;
+  const std::int32_t index = line.index;
+  if (index >= 10) {
+    if (!TProbes::Holds(index)) return;
+    if (line.name == "x") tank.Probe[index].x = line.value;
+    if (line.name == "y") tank.Probe[index].y = line.value;
+    return;
+  }
+  if (line.name == "a") {
+    tank.TankSide = line.value;
+  } else if (line.name == "sigma") {
+    if (TSigmas::Holds(index)) tank.Sigma[index] = line.value / 100;
+  } else if (TElectrodes::Holds(index)) {
+    StoreElectrodeValue(tank.Electrode[index], line.name, line.value);
+  }
+}
+
+}  // namespace
+
+long double TextToExtended(std::string_view text) {
+  // Out-of-range magnitudes saturate to infinity or 0 silently: the sheet reports nothing.
+  std::fenv_t saved;
+  std::feholdexcept(&saved);
+  const long double value = ConvertValueText(text);
+  std::fesetenv(&saved);
+  return value;
+}
+
+TSheetLine ParseSheetLine(std::string_view text) {
+  TSheetLine line;
+  std::size_t pos = 0;
+  const std::size_t end = text.size();
+  for (; pos < end; ++pos) {
+    const char c = LowerAscii(text[pos]);
+    if (c == ' ') continue;
+    if (!IsLower(c)) break;
+    line.name += c;
+  }
+  std::string indexText;
+  for (; pos < end; ++pos) {
+    const char c = text[pos];
+    if (c == ' ') continue;
+    if (!IsDigit(c)) break;
+    indexText += c;
+  }
+  std::string valueText;
+  for (; pos < end; ++pos) {
+    const char c = LowerAscii(text[pos]);
+    if (c == ' ' || c == '=') continue;
+    if (!IsValueChar(c)) break;
+    valueText += c;
+  }
+  line.indexFits = IndexValue(indexText, line.index);
+  if (!line.indexFits) line.index = 0;
+  line.value = TextToExtended(valueText);
+  return line;
+}
+
+void ApplySheet(TTank& tank, std::span<const std::string> lines) {
+  ClearFloatFlags();
+  for (const std::string& text : lines) ApplyLine(tank, ParseSheetLine(text));
+}
+
+const std::vector<std::string>& DefaultSheet() {
+  static const std::vector<std::string> sheet = {
+      "A = 4.60E+0000[m]",
+      "sigma1 = 2.53E+0004[S/m]",
+      "sigma2 = 1.54E+0005[S/m]",
+      "x1 = 9.89E-0001[m]",
+      "y1 = 8.28E-0001[m]",
+      "typ1 = 2--",
+      "alfa1 = 4.712E+0000[rad]",
+      "Fi1 = 8.00E+0000[V]",
+      "x2 = 2.83E+0000[m]",
+      "y2 = 1.56E+0000[m]",
+      "typ2 = 4--",
+      "alfa2 = 4.712E+0000[rad]",
+      "Fi2 = 1.00E+0000[V]",
+      "x3 = 1.33E+0000[m]",
+      "y3 = 3.70E+0000[m]",
+      "typ3 = 2--",
+      "alfa3 = 1.571E+0000[rad]",
+      "Fi3 = 1.00E+0001[V]",
+      "x4 = 3.22E+0000[m]",
+      "y4 = 3.57E+0000[m]",
+      "typ4 = 2--",
+      "alfa4 = 3.142E+0000[rad]",
+      "Fi4 = 3.00E+0000[V]",
+      "x10 = 2.530E-0001[m]",
+      "y10 = 7.590E-0001[m]",
+      "x11 = 7.360E-0001[m]",
+      "y11 = 2.300E-0001[m]",
+      "x12 = 1.127E+0000[m]",
+      "y12 = 8.510E-0001[m]",
+      "x13 = 1.449E+0000[m]",
+      "y13 = 4.324E+0000[m]",
+      "x14 = 2.162E+0000[m]",
+      "y14 = 3.565E+0000[m]",
+      "x15 = 2.507E+0000[m]",
+      "y15 = 1.472E+0000[m]",
+      "x16 = 3.036E+0000[m]",
+      "y16 = 1.173E+0000[m]",
+      "x17 = 3.335E+0000[m]",
+      "y17 = 4.370E+0000[m]",
+      "x18 = 3.910E+0000[m]",
+      "y18 = 3.174E+0000[m]",
+      "x19 = 4.485E+0000[m]",
+      "y19 = 2.231E+0000[m]",
+  };
+  return sheet;
+}
+
+}  // namespace tank

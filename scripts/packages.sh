@@ -1,0 +1,40 @@
+# Shared by ./quellor and ./run-tests: installs the Debian packages that are missing.
+# Sourced, not run. Output goes to standard error so that standard output stays the program's.
+
+# What building and running the program needs.
+QUELLOR_BUILD_PACKAGES=(
+  cmake ninja-build g++ pkg-config
+  qt6-base-dev qt6-base-dev-tools
+  libcli11-dev libpng-dev libhwy-dev
+  fonts-liberation fonts-dejavu-core
+)
+
+# What the tests, benchmarks, fuzz replays and sanitizer builds need on top.
+QUELLOR_TEST_PACKAGES=(
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth
+  clang libclang-rt-14-dev
+  locales desktop-file-utils
+)
+
+quellor_missing_packages() {
+  local package
+  for package in "$@"; do
+    dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null | grep -qx installed \
+      || printf '%s\n' "$package"
+  done
+}
+
+quellor_ensure_packages() {
+  local missing
+  mapfile -t missing < <(quellor_missing_packages "$@")
+  [ "${#missing[@]}" -eq 0 ] && return 0
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "quellor: missing Debian packages: ${missing[*]} (run as root, or install them)" >&2
+    return 1
+  fi
+  echo "quellor: installing ${missing[*]}" >&2
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq >&2
+  apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
+}
