@@ -31,7 +31,7 @@ std::string Footer() {
 // Decimal digits of 0..kMaxRuns. CLI11's own integer reading would take "010" as octal 8.
 std::string CheckRuns(const std::string& text) {
   const std::string reason =
-      "--runs takes a whole number from 0 to " + std::to_string(kMaxRuns) + ", not '" + text + "'";
+      "expects a whole number from 0 to " + std::to_string(kMaxRuns) + ", not '" + text + "'";
   if (text.empty() || text.size() > 7) return reason;
   for (const char c : text) {
     if (c < '0' || c > '9') return reason;
@@ -61,7 +61,8 @@ TParsed ParseOptions(std::span<const char* const> args) {
   app.set_help_flag("--help", "Show this help and exit");
 
   app.add_flag("--solve", solveFlag, "Run the headless solver")->group("");
-  app.add_option("SHEET", options.sheetPath, "File of sheet lines, \"-\" for standard input");
+  app.add_option("SHEET", options.sheetPath, "File of sheet lines, \"-\" for standard input")
+      ->type_name("");
   app.add_option("--runs", runsText, "Number of runs (default 100)")
       ->type_name("R")
       ->check(CLI::Validator(CheckRuns, "0.." + std::to_string(kMaxRuns), "RUNS"));
