@@ -1,6 +1,7 @@
 #include "options.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <charconv>
 
 #include "line_reader.h"
@@ -30,15 +31,13 @@ std::string Footer() {
 
 // Decimal digits of 0..kMaxRuns. CLI11's own integer reading would take "010" as octal 8.
 std::string CheckRuns(const std::string& text) {
-  const std::string reason =
-      "expects a whole number from 0 to " + std::to_string(kMaxRuns) + ", not '" + text + "'";
-  if (text.empty() || text.size() > 7) return reason;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return reason;
-  }
+  const bool digits =
+      !text.empty() && text.size() <= 7 &&
+      std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
   std::int32_t runs = 0;
-  std::from_chars(text.data(), text.data() + text.size(), runs);
-  return runs <= kMaxRuns ? std::string() : reason;
+  if (digits) std::from_chars(text.data(), text.data() + text.size(), runs);
+  if (digits && runs <= kMaxRuns) return {};
+  return "expects a whole number from 0 to " + std::to_string(kMaxRuns) + ", not '" + text + "'";
 }
 
 // Each of these texts becomes one line of the answer.
@@ -72,7 +71,8 @@ TParsed ParseOptions(std::span<const char* const> args) {
       ->type_name("TEXT")
       ->check(CLI::Validator(CheckOneLine, "", "ONE LINE"));
   app.add_option("--password-file", options.passwordFile,
-                 "File whose first line is the password (default \"<HESLO>\")")
+                 "File whose first line is the password, \"-\" for standard input (default "
+                 "\"<HESLO>\")")
       ->type_name("FILE");
   app.add_option("--mailbox", options.mailbox, "Mailbox of the answer's first line")
       ->type_name("ADDR")
@@ -97,6 +97,10 @@ TParsed ParseOptions(std::span<const char* const> args) {
     return {std::nullopt, kExitUsage, error.what()};
   }
 
+  if (options.sheetPath == "-" && options.passwordFile == "-") {
+    return {std::nullopt, kExitUsage,
+            "the sheet and the password file cannot both be standard input"};
+  }
   std::from_chars(runsText.data(), runsText.data() + runsText.size(), options.runs);
   options.kernel = kernelName == "plain" ? tank::TKernel::Plain : tank::TKernel::Fast;
   return {options, kExitSuccess, {}};

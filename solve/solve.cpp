@@ -64,7 +64,7 @@ class TInputFile {
   std::FILE* File() const { return file_; }
 
   [[noreturn]] void Fail(int error) const {
-    throw TSolveError(FileErrorText("read " + what_, path_ == "-" ? "-" : path_, error));
+    throw TSolveError(FileErrorText("read " + what_, path_, error));
   }
 
  private:

@@ -107,6 +107,7 @@ const TRefused kRefused[] = {
     {{"--mailbox", "m\r"}, "line break", "a mailbox with a CR"},
     {{"--kernel", "slow"}, "slow", "an unknown kernel"},
     {{"--password", "secret"}, "--password", "no password on the command line"},
+    {{"-", "--password-file", "-"}, "cannot both be standard input", "one standard input"},
 };
 
 TEST(OptionsTest, RefusesTheseWithStatus2) {

@@ -16,10 +16,12 @@ using tank::TSurface;
 
 TEST(PicturePngTest, DecodesToTheSurfacePixelForPixel) {
   TSurface surface;  // the panel background where nothing was drawn
-  const struct {
-    int X, Y;
+  struct TDrawn {
+    int X;
+    int Y;
     TColor colour;
-  } drawn[] = {
+  };
+  const TDrawn drawn[] = {
       {0, 0, tank::kWhite},     {1, 0, tank::kBlack},       {204, 0, Rgb(1, 2, 3)},
       {0, 204, Rgb(255, 0, 0)}, {204, 204, Rgb(0, 0, 255)}, {100, 100, Rgb(25, 25, 204)},
       {43, 36, Rgb(50, 0, 0)},  {200, 200, Rgb(0, 255, 0)},

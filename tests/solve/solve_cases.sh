@@ -115,6 +115,14 @@ grid_cell() {
   awk -F, -v X="$2" -v Y="$3" 'NR == Y + 1 { print $(X + 1) }' "$1"
 }
 
+# expect_only_files FOLDER NAME...: the folder holds exactly these files, no temporary one.
+expect_only_files() {
+  local folder=$1
+  shift
+  printf '%s\n' "$@" | diff - <(find "$folder" -mindepth 1 -printf '%f\n' | sort) >/dev/null ||
+    fail "$folder holds: $(find "$folder" -mindepth 1 -printf '%f ')"
+}
+
 expect_grid_shape() {
   awk -F, 'NF != 201 || $0 !~ /^-?[0-9]+(,-?[0-9]+)*$/ { bad = NR } END { exit bad || NR != 201 }' "$1" ||
     fail "$1 is not 201 lines of 201 integers"
@@ -123,7 +131,7 @@ expect_grid_shape() {
 # 1 MiB of every byte value in turn (NUL, CR, LF, controls, invalid UTF-8), then a newline.
 write_binary_junk() {
   local byte
-  for byte in $(seq 0 255); do printf "\\$(printf %03o "$byte")"; done >"$work/block"
+  for byte in $(seq 0 255); do printf '%b' "\\0$(printf %03o "$byte")"; done >"$work/block"
   for _ in $(seq 12); do cat "$work/block" "$work/block"; done >"$work/block8k"
   for _ in $(seq 128); do cat "$work/block8k"; done >"$1"
   echo >>"$1"
@@ -305,7 +313,7 @@ case_existing_outputs_are_replaced_whole() {
   expect_grid_shape "$work/out/grid.csv"
   [ "$(head -c 4 "$work/out/tank.png" | od -An -tx1 | tr -d ' \n')" = "89504e47" ] ||
     fail "the picture was not replaced"
-  [ "$(ls -A "$work/out" | tr '\n' ' ')" = "grid.csv tank.png " ] || fail "stray files: $(ls -A "$work/out")"
+  expect_only_files "$work/out" grid.csv tank.png
 }
 
 case_a_fault_leaves_existing_outputs_untouched() {
@@ -317,7 +325,7 @@ case_a_fault_leaves_existing_outputs_untouched() {
   expect_status 3
   [ "$(cat "$work/out/tank.png" "$work/out/grid.csv")" = "old
 old" ] || fail "an existing output was changed"
-  [ "$(ls -A "$work/out" | tr '\n' ' ')" = "grid.csv tank.png " ] || fail "stray files: $(ls -A "$work/out")"
+  expect_only_files "$work/out" grid.csv tank.png
 }
 
 case_progress_bar_only_on_a_terminal() {
