@@ -6,6 +6,10 @@ namespace solve {
 
 void TProgressBar::Show(std::int32_t run, int position) {
   if (!on_) return;
+  const auto now = std::chrono::steady_clock::now();
+  const bool last = run == totalRuns_ && position == 10;
+  if (shown_ && !last && now - lastShown_ < std::chrono::milliseconds(50)) return;
+  lastShown_ = now;
   constexpr int kWidth = 30;
   // Batches done out of all batches; 64-bit, as a million runs have ten million batches.
   const std::int64_t done = static_cast<std::int64_t>(run - 1) * 10 + position;

@@ -1,8 +1,10 @@
 // A one-line progress bar on a terminal: "[#####               ]  25% run 25/100", redrawn in
-// place with "\r" at every step of a run and erased when the runs end. Draws nothing when off
-// (standard error is not a terminal), so that redirected output carries only the labels.
+// place with "\r" after the steps of the runs (at most every 50 ms, so that a million short runs
+// do not wait for the terminal) and erased when the runs end. Draws nothing when off (standard
+// error is not a terminal), so that redirected output carries only the labels.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 
@@ -25,6 +27,7 @@ class TProgressBar {
   std::int32_t totalRuns_;
   bool on_;
   bool shown_ = false;
+  std::chrono::steady_clock::time_point lastShown_;
 };
 
 }  // namespace solve
