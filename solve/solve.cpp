@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -172,7 +173,8 @@ bool PrintLines(const std::vector<std::string>& lines) {
 }
 
 [[noreturn]] void FailStandardOutput() {
-  throw TSolveError(FileErrorText("write", "standard output", errno != 0 ? errno : EIO));
+  throw TSolveError(std::string("cannot write standard output: ") +
+                    std::strerror(errno != 0 ? errno : EIO));
 }
 
 void WriteOutputs(const TOptions& options, const tank::TTank& tank, const tank::TSurface& surface) {
@@ -210,7 +212,7 @@ int Solve(const TOptions& options) {
   } catch (const tank::TFault& fault) {
     const bool printed = PrintLines(answer);
     std::fprintf(stderr, "%s\n", fault.what());
-    if (!printed) std::fputs("quellor: cannot write 'standard output'\n", stderr);
+    if (!printed) std::fputs("quellor: cannot write standard output\n", stderr);
     return kExitFault;
   }
   WriteOutputs(options, *tank, *surface);

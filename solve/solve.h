@@ -9,7 +9,8 @@
 //
 // Standard output carries exactly the answer lines; standard error the two labels as they stand
 // after the runs, a progress bar when it is a terminal, and any error. Exit status: 0 success,
-// 2 a usage error or an unreadable/unwritable file (nothing produced), 3 a fault (its text on
+// 2 a usage error or an unreadable/unwritable file (nothing produced; only a standard output that
+// refuses the answer is found after the files were written), 3 a fault (its text on
 // standard error, the answer lines composed before it on standard output, no file written);
 // see solve_error.h.
 #pragma once

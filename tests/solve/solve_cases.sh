@@ -424,6 +424,15 @@ case_unknown_option() {
     "Run 'quellor --solve --help' for the options."
 }
 
+case_standard_output_full() {
+  [ -w /dev/full ] || skip "no /dev/full"
+  "$quellor" --solve --runs 0 >/dev/full 2>"$err"
+  status=$?
+  : >"$out"
+  expect_usage_error "Poc.Iteraci =" "Max.Odchylka =" \
+    "quellor: cannot write standard output: No space left on device"
+}
+
 case_sheet_of_100_mb_in_bounded_memory() {
   # 120 MB: the default sheet again and again, through a pipe, in 32 MiB of address space.
   require_address_limit 32768
