@@ -254,6 +254,14 @@ case_tank_side_0_without_electrodes_faults_in_the_answer() {
   expect_stderr "Poc.Iteraci =" "Max.Odchylka =" "Floating point division by zero"
 }
 
+case_typ_beyond_64_bits_faults_in_the_sheet() {
+  # Rounding 10^30 to an integer is an invalid operation: the set-up ends while reading the sheet.
+  solve "$(edited_sheet 's/^typ1 = .*/typ1 = 1e30/')"
+  expect_status 3
+  expect_stdout_empty
+  expect_stderr "Invalid floating point operation"
+}
+
 case_both_conductivities_0_fault_in_the_first_run() {
   solve "$(edited_sheet 's/^\(sigma[12]\) = .*/\1 = 0/')" --runs 2 --count 30
   expect_status 3
