@@ -51,10 +51,13 @@ class TInputFile {
     }
     file_ = std::fopen(path.c_str(), "rb");
     if (file_ == nullptr) Fail(errno);
-    owned_ = true;
     // fopen opens a folder for reading without complaint; only the first read would fail.
     struct stat status {};
-    if (::fstat(::fileno(file_), &status) == 0 && S_ISDIR(status.st_mode)) Fail(EISDIR);
+    if (::fstat(::fileno(file_), &status) == 0 && S_ISDIR(status.st_mode)) {
+      std::fclose(file_);
+      Fail(EISDIR);
+    }
+    owned_ = true;
   }
   TInputFile(const TInputFile&) = delete;
   TInputFile& operator=(const TInputFile&) = delete;
@@ -75,8 +78,8 @@ class TInputFile {
   bool owned_ = false;
 };
 
-// The password is the file's first line; an empty one is refused, since an answer without a
-// password is never accepted by the service.
+// The password is the file's first line. An empty file or first line is refused as a mistake:
+// the answer would go out without a password.
 std::string ReadPassword(const std::string& path) {
   TInputFile input(path, "the password file");
   TLineReader reader(input.File());
