@@ -442,7 +442,7 @@ case_standard_output_full() {
 }
 
 case_sheet_of_100_mb_in_bounded_memory() {
-  # 120 MB: the default sheet again and again, through a pipe, in 32 MiB of address space.
+  # 112 MB: the default sheet again and again, through a pipe, in 32 MiB of address space.
   require_address_limit 32768
   solve --runs 0 --grid "$work/default.csv"
   keep default
