@@ -9,12 +9,15 @@ namespace {
 // Products of a row offset and an edge extent need up to 65 bits.
 __extension__ typedef __int128 Wide;
 
-// floor(a / b) and ceil(a / b) for b > 0.
+// floor(a / b) and ceil(a / b) for b > 0. (The static analyser cannot model 128-bit division and
+// reports it as undefined; every caller passes b > 0.)
 Wide FloorDiv(Wide a, Wide b) {
-  return a >= 0 ? a / b : -((-a + b - 1) / b);
+  const Wide quotient = a / b;  // NOLINT(clang-analyzer-core.UndefinedBinaryOperatorResult)
+  return (a % b != 0 && a < 0) ? quotient - 1 : quotient;
 }
 Wide CeilDiv(Wide a, Wide b) {
-  return -FloorDiv(-a, b);
+  const Wide quotient = a / b;  // NOLINT(clang-analyzer-core.UndefinedBinaryOperatorResult)
+  return (a % b != 0 && a > 0) ? quotient + 1 : quotient;
 }
 
 // A crossing of a row with an edge, as the exact fraction num / den (den > 0).
