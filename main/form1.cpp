@@ -1,6 +1,7 @@
 #include "form1.h"
 
 #include <QPalette>
+#include <algorithm>
 #include <cfenv>
 
 #include "cell_tip.h"
@@ -115,10 +116,10 @@ void TForm1::AddMailLine(const std::string& line) {
 }
 
 std::vector<std::string> TForm1::SheetLines() const {
-  std::vector<std::string> lines;
-  for (const QString& line : ui.m_VanaSource->toPlainText().split(QLatin1Char('\n'))) {
-    lines.push_back(line.toStdString());
-  }
+  const QStringList text = ui.m_VanaSource->toPlainText().split(QLatin1Char('\n'));
+  std::vector<std::string> lines(static_cast<std::size_t>(text.size()));
+  std::ranges::transform(text, lines.begin(),
+                         [](const QString& line) { return line.toStdString(); });
   return lines;
 }
 

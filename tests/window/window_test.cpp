@@ -982,7 +982,9 @@ void TWindowTest::endCloses() {
   QFETCH(bool, byCloseBox);
   // As in the program: the steps and the closing happen inside the event loop, and closing the
   // main window ends that loop with status 0 (a window that stayed open would hang the test).
-  QTimer::singleShot(0, form_.get(), [&] {
+  QTimer start;
+  start.setSingleShot(true);
+  connect(&start, &QTimer::timeout, form_.get(), [&] {
     Do(before);
     if (byCloseBox) {
       form_->windowHandle()->close();
@@ -990,6 +992,7 @@ void TWindowTest::endCloses() {
       Do({"End"});
     }
   });
+  start.start(0);
   QCOMPARE(QApplication::exec(), 0);
   QVERIFY(!form_->isVisible());
   QVERIFY(QApplication::activeModalWidget() == nullptr);  // closed without a question
