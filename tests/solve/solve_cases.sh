@@ -45,11 +45,21 @@ solve() {
   status=$?
 }
 
-# Skips the case where the program cannot start in $1 KiB of address space at all (a sanitizer
-# build reserves terabytes of it).
-require_address_limit() {
-  (ulimit -v "$1" && exec "$quellor" --solve --runs 0) >/dev/null 2>&1 ||
-    skip "the program does not start in $1 KiB of address space"
+starts_within() {
+  (ulimit -v "$1" && exec "$quellor" --solve --runs 0) >/dev/null 2>&1
+}
+
+# Sets $baseline to the address space (KiB, within 1 MiB) the program needs to start and do
+# nothing: the libraries it maps (the window's toolkit among them) are the bulk of it. Skips the
+# case where it cannot start in 8 GiB (a sanitizer build reserves terabytes).
+measure_baseline() {
+  local low=0 high=8388608 middle
+  starts_within "$high" || skip "the program does not start in $high KiB of address space"
+  while [ $((high - low)) -gt 1024 ]; do
+    middle=$(((low + high) / 2))
+    if starts_within "$middle"; then high=$middle; else low=$middle; fi
+  done
+  baseline=$high
 }
 
 # Like solve, with the address space limited to $1 KiB: a reader that kept the whole input, or a
@@ -442,14 +452,15 @@ case_standard_output_full() {
 }
 
 case_sheet_of_100_mb_in_bounded_memory() {
-  # 112 MB: the default sheet again and again, through a pipe, in 32 MiB of address space.
-  require_address_limit 32768
+  # 112 MB: the default sheet again and again, through a pipe, in 32 MiB of address space beyond
+  # what the program needs to start.
+  measure_baseline
   solve --runs 0 --grid "$work/default.csv"
   keep default
   for _ in $(seq 1000); do cat "$default_sheet"; done >"$work/block"
   mkfifo "$work/pipe"
   for _ in $(seq 130); do cat "$work/block"; done >"$work/pipe" &
-  input=$work/pipe solve_within 32768 - --runs 0 --grid "$work/big.csv"
+  input=$work/pipe solve_within $((baseline + 32768)) - --runs 0 --grid "$work/big.csv"
   wait
   expect_same_as default
   cmp -s "$work/default.csv" "$work/big.csv" || fail "the grid differs from the default sheet's"
@@ -457,12 +468,12 @@ case_sheet_of_100_mb_in_bounded_memory() {
 
 case_line_of_10_mb_in_bounded_memory() {
   # A 10 MB line of letters (a name that is no key), then the default sheet, in 16 MiB of address
-  # space: the line is read up to its first 64 KiB.
-  require_address_limit 16384
+  # space beyond the start: the line is read up to its first 64 KiB.
+  measure_baseline
   solve --runs 0 --grid "$work/default.csv"
   keep default
   { head -c 10000000 /dev/zero | tr '\0' a; echo; cat "$default_sheet"; } >"$work/long.sheet"
-  solve_within 16384 "$work/long.sheet" --runs 0 --grid "$work/long.csv"
+  solve_within $((baseline + 16384)) "$work/long.sheet" --runs 0 --grid "$work/long.csv"
   expect_same_as default
   cmp -s "$work/default.csv" "$work/long.csv" || fail "the grid differs from the default sheet's"
 }
