@@ -2,7 +2,6 @@
 
 #include <QPalette>
 #include <algorithm>
-#include <cfenv>
 
 #include "cell_tip.h"
 #include "count.h"
@@ -101,14 +100,10 @@ void TForm1::EnableRunButtons() {
   ui.cb_Reset->setEnabled(true);
 }
 
-// Painted at once: the run does not return to the event loop until it ends. The core tests the
-// IEEE flags after its own steps, so the flags that painting may raise are put back as they were.
+// Painted at once: the run does not return to the event loop until it ends.
 void TForm1::ShowProgress(int position) {
-  std::fexcept_t flags;
-  std::fegetexceptflag(&flags, FE_ALL_EXCEPT);
   ui.bp_state->setValue(position);
   ui.bp_state->repaint();
-  std::fesetexceptflag(&flags, FE_ALL_EXCEPT);
 }
 
 void TForm1::AddMailLine(const std::string& line) {
