@@ -38,7 +38,8 @@ long double FieldValue(const TTank& tank) {
   return E;
 }
 
-void ComposeVana(const TTank& tank, const TMailInput& input, const TAddMailLine& AddMailLine) {
+void ComposeVana(const TTank& tank, const TMailInput& input, const TAddMailLine& sink) {
+  const auto AddMailLine = [&sink](const std::string& line) { tank::CallOut(sink, line); };
   AddMailLine(std::string(input.mailbox));
   AddMailLine("ULOHA");
   std::string arrows;
@@ -69,7 +70,7 @@ void ComposeMail(const TTank& tank, const TMailInput& input, const TAddMailLine&
     case kPageMail:
       break;
     default:
-      AddMailLine(std::string(kUnderConstruction));
+      tank::CallOut(AddMailLine, std::string(kUnderConstruction));
       break;
   }
 }
