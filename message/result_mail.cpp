@@ -12,8 +12,8 @@ constexpr long double kMicrovoltsPerVolt = 1000000;
 
 // The potential at probe i in volts; faults as ToCell does, or when its cell lies off the grid.
 long double ProbePotential(const TTank& tank, int i) {
-  const std::int32_t X = tank::ToCell(tank.Probe[i].x, tank.TankSide);
-  const std::int32_t Y = tank::ToCell(tank.Probe[i].y, tank.TankSide);
+  const std::int64_t X = tank::ToCellWide(tank.Probe[i].x, tank.TankSide);
+  const std::int64_t Y = tank::ToCellWide(tank.Probe[i].y, tank.TankSide);
   if (!tank::OnGrid(X) || !tank::OnGrid(Y)) throw tank::TFault::ProbeOutside(i);
   return static_cast<long double>(tank.Vana[X][Y].Value) / kMicrovoltsPerVolt;
 }

@@ -305,7 +305,9 @@ INSTANTIATE_TEST_SUITE_P(
                       OutsideRow{19, 4.62L, 2.231L, "Probe point 19 lies outside the tank",
                                  "a probe whose cell rounds to 201"},
                       OutsideRow{15, -0.02L, 1.472L, "Probe point 15 lies outside the tank",
-                                 "a probe whose cell rounds to minus 1"}),
+                                 "a probe whose cell rounds to minus 1"},
+                      OutsideRow{12, 98784247923.0L, 0.851L, "Probe point 12 lies outside the tank",
+                                 "a probe so far away that its cell's low 32 bits are 5"}),
     RowName{});
 
 TEST_F(ComposeMailTest, ProbeJustBeforeTheNearWallRoundsIntoCellZero) {
