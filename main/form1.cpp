@@ -1,5 +1,6 @@
 #include "form1.h"
 
+#include <QApplication>
 #include <QPalette>
 #include <algorithm>
 
@@ -37,6 +38,10 @@ void SetLabelText(QLabel* label, const std::string& text) {
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   ui.setupUi(this);
   setPalette(ButtonFacePalette(palette()));
+  // The pages in button face too (the style would lighten them), so that the picture's empty
+  // area matches the page around it.
+  for (int page = 0; page < ui.tab->count(); ++page)
+    ui.tab->widget(page)->setAutoFillBackground(true);
   ApplyDesignedFonts(*this);
   FitLabelsToText(*this);
   ui.pb_vana->SetTipSource([this](QPoint pixel) { return CellTip(pixel); });
@@ -57,8 +62,7 @@ void TForm1::cb_ResetClick() {
 }
 
 void TForm1::cb_ContinueClick() {
-  ui.cb_Continue->setEnabled(false);
-  ui.cb_Reset->setEnabled(false);
+  DisableRunButtons();
   const std::int32_t N = tank::TextToCount(ui.e_IterCount->text().toStdString());
   const std::int32_t maxDelta =
       tank::RunRelaxation(Tank(), Surface(), N, [this](int position) { ShowProgress(position); });
@@ -95,9 +99,16 @@ void TForm1::RunHandler(THandler handler, THandler afterFault) {
   }
 }
 
+void TForm1::DisableRunButtons() {
+  focusBeforeRun_ = QApplication::focusWidget();
+  ui.cb_Continue->setEnabled(false);
+  ui.cb_Reset->setEnabled(false);
+}
+
 void TForm1::EnableRunButtons() {
   ui.cb_Continue->setEnabled(true);
   ui.cb_Reset->setEnabled(true);
+  if (focusBeforeRun_ != nullptr) focusBeforeRun_->setFocus(Qt::OtherFocusReason);
 }
 
 // Painted at once: the run does not return to the event loop until it ends.

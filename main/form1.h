@@ -9,6 +9,7 @@
 // enabled again once the box is closed, so the user can go on or correct the sheet.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <string>
 #include <vector>
@@ -36,6 +37,10 @@ class TForm1 : public QWidget {
   // Runs a handler; a tank fault it throws ends it and is shown in the error box, after which
   // `afterFault` (if any) runs.
   void RunHandler(THandler handler, THandler afterFault = nullptr);
+  // Disables both run buttons, remembering where the keyboard focus was: disabling the focused
+  // "Iterating" would otherwise move it into the sheet, and the next Space would edit the sheet.
+  void DisableRunButtons();
+  // Enables both again and gives the focus back.
   void EnableRunButtons();
   void ShowProgress(int position);
   void AddMailLine(const std::string& line);
@@ -43,6 +48,7 @@ class TForm1 : public QWidget {
   QString CellTip(QPoint pixel) const;
 
   Ui::TForm1 ui;
+  QPointer<QWidget> focusBeforeRun_;
 };
 
 // The main window, set by start-up for the program's whole run.

@@ -16,7 +16,8 @@
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   if (argc < 2) {
-    std::fputs("usage: window_shot OUT.png [RUNS] [PAGE]\n", stderr);
+    std::fputs("usage: window_shot OUT.png [RUNS] [PAGE]   (RUNS -1: before the first set-up)\n",
+               stderr);
     return 2;
   }
   const int runs = argc > 2 ? std::atoi(argv[2]) : 100;
@@ -28,7 +29,7 @@ int main(int argc, char** argv) {
   if (!QTest::qWaitForWindowExposed(&form)) return 1;
   auto* reset = form.findChild<QPushButton*>(QStringLiteral("cb_Reset"));
   auto* iterate = form.findChild<QPushButton*>(QStringLiteral("cb_Continue"));
-  QTest::mouseClick(reset, Qt::LeftButton);
+  if (runs >= 0) QTest::mouseClick(reset, Qt::LeftButton);
   for (int k = 0; k < runs; ++k) QTest::mouseClick(iterate, Qt::LeftButton);
   auto* tab = form.findChild<QTabWidget*>(QStringLiteral("tab"));
   if (page == 4) {

@@ -183,6 +183,7 @@ class TWindowTest : public QObject {
   void runProgressIsPaintedStepByStep();
   void runsAddUp_data();
   void runsAddUp();
+  void iteratingKeepsTheKeyboardFocus();
 
   void makeEmail_data();
   void makeEmail();
@@ -733,6 +734,23 @@ void TWindowTest::runsAddUp() {
   QTest::keyClicks(field, count);
   for (int k = 0; k < runs; ++k) Do({"Iterating"});
   QCOMPARE(Control<QLabel>("l_IterCount")->text(), total);
+}
+
+// Pressed from the keyboard again and again: disabling the button during the run must not leave
+// the focus in the sheet, where the next Space would type a blank instead of running.
+void TWindowTest::iteratingKeepsTheKeyboardFocus() {
+  Do({"ReSet"});
+  auto* iterate = Control<QPushButton>("cb_Continue");
+  auto* field = Control<QLineEdit>("e_IterCount");
+  field->selectAll();
+  QTest::keyClicks(field, QStringLiteral("10"));
+  const QString sheet = Control<QPlainTextEdit>("m_VanaSource")->toPlainText();
+  iterate->setFocus();
+  QTest::keyClick(iterate, Qt::Key_Space);
+  QCOMPARE(QApplication::focusWidget(), iterate);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+  QCOMPARE(Control<QLabel>("l_IterCount")->text(), QStringLiteral("Poc.Iteraci = 20"));
+  QCOMPARE(Control<QPlainTextEdit>("m_VanaSource")->toPlainText(), sheet);
 }
 
 // ---- The message ----
