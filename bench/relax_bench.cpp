@@ -1,8 +1,9 @@
 // The relaxation kernels on the default sheet's field, as a press of "Iterating" runs them:
-// ten batches of N / 10 sweeps. Reports the time per cell update (199 × 199 cells a sweep).
+// ten batches of N / 10 sweeps, N = 300 and 30000. Reports the time per cell update (199 × 199
+// cells a sweep) and the threads the fast kernel used.
 //
-//   ./build/bench/relax_bench --benchmark_filter=.        all
-//   ./build/bench/relax_bench --benchmark_filter=30000    the long runs only
+//   ./build/bench/relax_bench                              all
+//   ./build/bench/relax_bench --benchmark_filter=Fast      the fast kernel only
 
 #include <benchmark/benchmark.h>
 
@@ -33,6 +34,7 @@ const tank::TTank& DefaultField() {
 
 constexpr double kCellsPerSweep = 199.0 * 199.0;
 
+// threads: 0 lets the kernel choose, as the program does.
 void RunKernel(benchmark::State& state, TKernel kernel, int threads) {
   const auto count = static_cast<std::int32_t>(state.range(0));
   tank::SetFastThreads(threads);
@@ -47,7 +49,7 @@ void RunKernel(benchmark::State& state, TKernel kernel, int threads) {
   const double cells = kCellsPerSweep * (count / 10 * 10);
   state.counters["cell_update"] = benchmark::Counter(
       cells, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-  state.counters["threads"] = kernel == TKernel::Plain ? 1 : tank::FastThreads();
+  state.counters["threads"] = kernel == TKernel::Plain ? 1 : tank::FastThreadsUsed();
   tank::SetFastThreads(0);
 }
 
@@ -55,17 +57,22 @@ void RunKernel(benchmark::State& state, TKernel kernel, int threads) {
 void BM_Plain(benchmark::State& state) {
   RunKernel(state, TKernel::Plain, 1);
 }
-// The fast kernel on one thread, and on the threads it picks for this machine.
+// The fast kernel on one thread, on all the threads it may use (the machine's CPUs, at most 8),
+// and with the threads it chooses itself for the batch length (as the program runs it).
 void BM_FastOneThread(benchmark::State& state) {
   RunKernel(state, TKernel::Fast, 1);
 }
 void BM_FastAllThreads(benchmark::State& state) {
+  RunKernel(state, TKernel::Fast, tank::FastThreads());
+}
+void BM_FastChosenThreads(benchmark::State& state) {
   RunKernel(state, TKernel::Fast, 0);
 }
 
 BENCHMARK(BM_Plain)->Arg(300)->Arg(30000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FastOneThread)->Arg(300)->Arg(30000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FastAllThreads)->Arg(300)->Arg(30000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FastChosenThreads)->Arg(300)->Arg(30000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

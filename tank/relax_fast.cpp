@@ -49,6 +49,7 @@ TAligned<T> AllocateZeroed(std::size_t count) {
 
 std::atomic<int> requestedThreads{0};
 std::atomic<int> requestedVectors{0};
+std::atomic<int> threadsUsed{0};
 
 int AvailableCpus() {
   cpu_set_t set;
@@ -86,6 +87,8 @@ class TFastRun {
     round_.notify_all();
     for (auto& worker : workers_) worker.join();
   }
+
+  int Threads() const { return threads_; }
 
   // One batch of `sweeps` sweeps; returns when Vana holds its result.
   void RunBatch(std::int64_t sweeps) {
@@ -298,6 +301,10 @@ void SetFastThreads(int count) {
   fast::requestedThreads.store(std::max(0, count));
 }
 
+int FastThreadsUsed() {
+  return fast::threadsUsed.load();
+}
+
 int FastThreads() {
   const int requested = fast::requestedThreads.load();
   const int wanted = requested > 0 ? requested : fast::AvailableCpus();
@@ -308,6 +315,7 @@ void RelaxFast(TTank& tank, std::int32_t sweepsPerBatch, int batches, const TBat
   const auto vectorLanes = static_cast<int>(fast::PipelineLanes());
   if (sweepsPerBatch <= 0 || batches <= 0 || vectorLanes == 0 ||
       !fast::InterfaceCannotFault(tank.Sigma[1], tank.Sigma[2])) {
+    fast::threadsUsed.store(0);
     RelaxPlain(tank, sweepsPerBatch, batches, batchDone);
     return;
   }
@@ -332,6 +340,7 @@ void RelaxFast(TTank& tank, std::int32_t sweepsPerBatch, int batches, const TBat
   threads = std::min<std::int64_t>(
       {threads, passes, std::int64_t{pipelineCap}, std::int64_t{fast::kMaxThreads}});
   fast::TFastRun run(tank, lanes, static_cast<int>(threads));
+  fast::threadsUsed.store(run.Threads());
   for (int batch = 1; batch <= batches; ++batch) {
     run.RunBatch(sweepsPerBatch);
     if (batchDone) batchDone(batch);

@@ -36,4 +36,7 @@ void SetFastThreads(int count);
 // The threads that a call with long batches would use now.
 int FastThreads();
 
+// The threads that the latest fast call used (0 when the plain kernel ran it), for benchmarks.
+int FastThreadsUsed();
+
 }  // namespace tank
