@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "fault.h"
+#include "setup.h"
+#include "sheet.h"
+#include "surface.h"
 #include "relax.h"
 #include "relax_fast.h"
 #include "relax_fast_pipeline.h"
@@ -107,6 +110,12 @@ void FarElectrode(TTank& tank) {
   FixBlock(tank, 90, 70, 110, 80, 8000000);
 }
 
+// The field right after "ReSet" on the default sheet (its conductivities come with it).
+void DefaultSheetField(TTank& tank) {
+  auto surface = std::make_unique<TSurface>();
+  SetUpTank(tank, *surface, DefaultSheet());
+}
+
 // Every interior cell fixed but the interface row.
 void OnlyInterfaceFree(TTank& tank) {
   RandomField(tank);
@@ -124,11 +133,14 @@ struct TCase {
   int batches;
 };
 
+// sigma1 and sigma2 of 0 with the default sheet's field: keep the sheet's conductivities.
 std::unique_ptr<TTank> MakeTank(const TCase& c) {
   auto tank = std::make_unique<TTank>();
   c.field(*tank);
-  tank->Sigma[1] = c.sigma1;
-  tank->Sigma[2] = c.sigma2;
+  if (c.field != DefaultSheetField) {
+    tank->Sigma[1] = c.sigma1;
+    tank->Sigma[2] = c.sigma2;
+  }
   return tank;
 }
 
@@ -199,7 +211,7 @@ void ExpectSameOutcome(const TOutcome& plain, const TOutcome& fast, const std::s
 }
 
 // Runs the fast kernel on every SIMD target this machine runs, with pipelines of one and of two
-// vectors, on 1, 2 and 8 threads.
+// vectors, on 1, 2 and 8 threads and on the threads it chooses itself (0).
 class FastMatchesPlain : public ::testing::TestWithParam<TCase> {
  protected:
   void TearDown() override {
@@ -226,6 +238,8 @@ TEST_P(FastMatchesPlain, CellForCell) {
 const long double kTiny = std::numeric_limits<long double>::denorm_min();
 
 const TCase kCases[] = {
+    {"DefaultSheetAsTheWindowRunsIt", DefaultSheetField, 0, 0, 30, 10},
+    {"DefaultSheetInLongBatches", DefaultSheetField, 0, 0, 600, 1},
     {"NoSweepStillReportsTenBatches", Electrodes, 253, 0.5L, 0, 10},
     {"NegativeCountSweepsNothing", Electrodes, 253, 0.5L, -30, 10},
     {"OneSweep", RandomField, 253, 0.5L, 1, 1},
