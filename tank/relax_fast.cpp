@@ -161,12 +161,12 @@ class TFastRun {
     const int window = 2 * (L - 1);
     plan_.windowStride = static_cast<std::size_t>((kPeriod + window + 16 + 15) / 16 * 16);
     windows_ = AllocateZeroed<std::uint8_t>(kGridSize * plan_.windowStride);
-    for (int x = 0; x < kGridSize; ++x) {
+    for (int x = 1; x < kGridLast; ++x) {  // the wall columns stay 0
       std::uint8_t* column = windows_.get() + x * plan_.windowStride;
+      int row = wrap(-window);
       for (std::size_t i = 0; i < plan_.windowStride; ++i) {
-        const int row = wrap(static_cast<int>(i) - window);
-        const bool free = x >= 1 && x < kGridLast && layerRow(row) && V[x][row].Free;
-        column[i] = free ? 0xFF : 0;
+        column[i] = layerRow(row) && V[x][row].Free ? 0xFF : 0;
+        if (++row == kPeriod) row = 0;
       }
     }
     plan_.freeWindows = windows_.get();
@@ -188,12 +188,11 @@ class TFastRun {
     // Per step, the columns where some lane has a fixed cell of a layer row.
     int rowFirst[kGridSize];
     int rowLast[kGridSize];
-    for (int row = 0; row < kGridSize; ++row) {
-      rowFirst[row] = kGridLast;
-      rowLast[row] = 0;
-      if (!layerRow(row)) continue;
-      for (int x = 1; x < kGridLast; ++x) {
-        if (V[x][row].Free) continue;
+    std::fill_n(rowFirst, kGridSize, kGridLast);
+    std::fill_n(rowLast, kGridSize, 0);
+    for (int x = 1; x < kGridLast; ++x) {  // column by column: Vana's order in memory
+      for (int row = 1; row < kGridLast; ++row) {
+        if (V[x][row].Free || !layerRow(row)) continue;
         rowFirst[row] = std::min(rowFirst[row], x);
         rowLast[row] = x;
       }
