@@ -39,7 +39,7 @@ void RunKernel(benchmark::State& state, TKernel kernel, int threads) {
   const auto count = static_cast<std::int32_t>(state.range(0));
   tank::SetFastThreads(threads);
   auto tank = std::make_unique<tank::TTank>();
-  for (auto _ : state) {
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the library's idiom
     state.PauseTiming();
     *tank = DefaultField();
     state.ResumeTiming();

@@ -19,6 +19,10 @@
 #include "hwy/highway.h"
 #include "relax_fast_pipeline.h"
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <vector>
@@ -519,21 +523,45 @@ namespace {
 // The targets are chosen here rather than by Highway's run-time library: that library measures
 // its timer when it is loaded, which adds about 6 ms to the start of every program linking it.
 // Each target needs what its code was compiled for (Highway's HWY_TARGET_STR).
+// CPUID bits (Intel SDM vol. 2A, CPUID): leaf 1 ECX and EDX, leaf 7 EBX; AVX state enabled by the
+// operating system in XCR0 (XMM and YMM).
+struct TCpu {
+  bool ssse3 = false;
+  bool sse4 = false;
+  bool avx2 = false;
+};
+
+TCpu ReadCpu() {
+  TCpu cpu;
+#if defined(__x86_64__) || defined(__i386__)
+  unsigned a = 0, b = 0, c = 0, d = 0;
+  if (__get_cpuid(1, &a, &b, &c, &d) == 0) return cpu;
+  auto bit = [](unsigned word, int n) { return ((word >> n) & 1U) != 0; };
+  cpu.ssse3 = bit(d, 26) && bit(c, 9);                                          // SSE2, SSSE3
+  cpu.sse4 = cpu.ssse3 && bit(c, 19) && bit(c, 20) && bit(c, 1) && bit(c, 25);  // 4.1 4.2 CLMUL AES
+  const bool avx = bit(c, 28) && bit(c, 27) && bit(c, 12) && bit(c, 29);  // AVX OSXSAVE FMA F16C
+  bool osAvx = false;
+  if (avx) {
+    unsigned lo = 0, hi = 0;
+    asm volatile("xgetbv" : "=a"(lo), "=d"(hi) : "c"(0));
+    osAvx = (lo & 6U) == 6U;
+  }
+  unsigned b7 = 0;
+  if (__get_cpuid_count(7, 0, &a, &b7, &c, &d) == 0) b7 = 0;
+  cpu.avx2 = cpu.sse4 && avx && osAvx && bit(b7, 5) && bit(b7, 3) && bit(b7, 8);  // AVX2 BMI BMI2
+#endif
+  return cpu;
+}
+
 bool CpuRuns(std::int64_t target) {
-  __builtin_cpu_init();
-  const bool ssse3 = __builtin_cpu_supports("sse2") && __builtin_cpu_supports("ssse3");
-  const bool sse4 = ssse3 && __builtin_cpu_supports("sse4.1") && __builtin_cpu_supports("sse4.2") &&
-                    __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("aes");
-  const bool avx2 = sse4 && __builtin_cpu_supports("avx") && __builtin_cpu_supports("avx2") &&
-                    __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") &&
-                    __builtin_cpu_supports("fma") && __builtin_cpu_supports("f16c");
+  static const TCpu cpu = ReadCpu();
   switch (target) {
     case HWY_AVX2:
-      return avx2;
+      return cpu.avx2;
     case HWY_SSE4:
-      return sse4;
+      return cpu.sse4;
     case HWY_SSSE3:
-      return ssse3;
+      return cpu.ssse3;
     default:
       return false;
   }
