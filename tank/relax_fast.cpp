@@ -1,6 +1,7 @@
 #include "relax_fast.h"
 
 #include <sched.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <atomic>
@@ -56,6 +57,16 @@ int AvailableCpus() {
   CPU_ZERO(&set);
   if (sched_getaffinity(0, sizeof(set), &set) == 0) return std::max(1, CPU_COUNT(&set));
   return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+// The CPUs the process may use that other work does not already keep busy (the last minute's
+// load average): the pipeline's threads wait on each other, so one that has to share its CPU
+// slows all of them.
+int IdleCpus() {
+  const int cpus = AvailableCpus();
+  double load = 0;
+  if (getloadavg(&load, 1) != 1) return cpus;
+  return std::clamp(cpus - static_cast<int>(std::lround(load)), 1, cpus);
 }
 
 // Everything one fast call needs, allocated once: the pipeline's tables, each thread's rows,
@@ -306,7 +317,7 @@ int FastThreadsUsed() {
 
 int FastThreads() {
   const int requested = fast::requestedThreads.load();
-  const int wanted = requested > 0 ? requested : fast::AvailableCpus();
+  const int wanted = requested > 0 ? requested : fast::IdleCpus();
   return std::clamp(wanted, 1, fast::kMaxThreads);
 }
 

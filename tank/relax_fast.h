@@ -9,7 +9,8 @@
 // or when the conductivities are such that the interface rule could fault, the plain kernel runs
 // the whole call, so that a fault leaves exactly the plain kernel's state and message.
 // Nothing is allocated per sweep; the threads live for one call and are at most the machine's
-// CPUs (and 8). batchDone runs on the calling thread with Vana holding that batch's result.
+// CPUs (and 8), fewer on a busy machine. batchDone runs on the calling thread with Vana holding
+// that batch's result.
 #pragma once
 
 #include <cstdint>
@@ -28,8 +29,9 @@ void RelaxPlain(TTank& tank, std::int32_t sweepsPerBatch, int batches, const TBa
 void RelaxFast(TTank& tank, std::int32_t sweepsPerBatch, int batches, const TBatchDone& batchDone);
 
 // Threads for the fast kernel, for tests and benchmarks: 0 (the default) lets a call use the
-// machine's CPUs available to the process, at most 8, and only as many as its batches are long
-// enough for (batches of a few hundred sweeps and more); another count is used as given. A call
+// CPUs available to the process that other work leaves idle, at most 8, and only as many as its
+// batches are long enough for (batches of a few hundred sweeps and more); another count is used
+// as given. A call
 // never uses more threads than it has passes of sweeps per batch, nor more than fit in a pass.
 void SetFastThreads(int count);
 

@@ -29,6 +29,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 #include "tank_state.h"
@@ -49,25 +50,27 @@ struct alignas(64) TProgress {
 // The value a progress count starts a batch with: the thread's first step is numbered −2.
 constexpr std::uint32_t kProgressAtStart = static_cast<std::uint32_t>(-2);
 
-// Waits until ready(value of cell) holds: spins for up to kSpinBudget first, then sleeps on the
-// atomic. The other side is usually microseconds away, while waking a sleeping thread has been
-// seen to take 2 ms on a busy virtual machine; a sleep also lets the waker's next wait expire and
-// sleep in turn, so the budget is generous. The threads never outnumber the CPUs and live for one
-// call only, and a spin ends after the budget however it goes.
-constexpr std::chrono::milliseconds kSpinBudget{50};
+// Waits until ready(value of cell) holds: spins for a while, yielding the CPU now and then, and
+// then sleeps on the atomic. The other side is usually microseconds away. But a pipeline thread
+// that the system has paused holds up all the others, and spinning on a busy machine only keeps
+// it from running again: hence the yields, and the sleep after kSpinBudget.
+constexpr std::chrono::microseconds kSpinBudget{200};
 
 template <class Ready>
 std::uint32_t AwaitAtomic(const std::atomic<std::uint32_t>& cell, Ready ready) {
   std::uint32_t seen = cell.load(std::memory_order_acquire);
   if (ready(seen)) return seen;
-  const auto until = std::chrono::steady_clock::now() + kSpinBudget;
+  const auto start = std::chrono::steady_clock::now();
   for (int spin = 1;; ++spin) {
 #if defined(__x86_64__) || defined(__i386__)
     __builtin_ia32_pause();
 #endif
     seen = cell.load(std::memory_order_acquire);
     if (ready(seen)) return seen;
-    if (spin % 64 == 0 && std::chrono::steady_clock::now() > until) break;
+    if (spin % 64 != 0) continue;
+    const auto waited = std::chrono::steady_clock::now() - start;
+    if (waited > kSpinBudget) break;
+    if (waited > kSpinBudget / 10) std::this_thread::yield();
   }
   while (!ready(seen)) {
     cell.wait(seen, std::memory_order_acquire);
