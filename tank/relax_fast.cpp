@@ -334,10 +334,13 @@ void RelaxFast(TTank& tank, std::int32_t sweepsPerBatch, int batches, const TBat
   // several run one-vector pipelines, which more threads can trail in one pass.
   const int requested = fast::requestedThreads.load();
   const std::int64_t narrowPasses = (std::int64_t{sweepsPerBatch} + vectorLanes - 1) / vectorLanes;
-  std::int64_t threads =
-      requested > 0 ? requested
-                    : std::min<std::int64_t>(FastThreads(), narrowPasses / fast::kPassesPerThread);
-  threads = std::max<std::int64_t>(threads, 1);
+  const std::int64_t worthIt = narrowPasses / fast::kPassesPerThread;
+  std::int64_t threads = 1;
+  if (requested > 0) {
+    threads = requested;
+  } else if (worthIt > 1) {
+    threads = std::min<std::int64_t>(FastThreads(), worthIt);  // reads the load average
+  }
   const int vectors = fast::requestedVectors.load() > 0 ? fast::requestedVectors.load()
                       : threads == 1                    ? 2
                                                         : 1;
