@@ -105,7 +105,9 @@ struct TRowRef {
   }
 };
 
-enum class TSelect { None, Free, FreeAndActive };
+// None: every lane keeps what it computed; Free: the free cells' lanes; Active: the lanes that
+// carry a sweep; FreeAndActive: both.
+enum class TSelect { None, Free, Active, FreeAndActive };
 
 constexpr int kMaxVectors = 2;  // hardware vectors that one pipeline carries side by side
 
@@ -123,6 +125,8 @@ struct TFreeMask {
   HWY_INLINE V Select(int x, V computed, V old) const {
     if constexpr (kSelect == TSelect::None) {
       return computed;
+    } else if constexpr (kSelect == TSelect::Active) {
+      return hn::IfThenElse(hn::MaskFromVec(active[v]), computed, old);
     } else {
       const D d;
       const D8 d8;
@@ -197,8 +201,13 @@ HWY_INLINE void SweepStep(std::int32_t* older, const std::int32_t* prev, const T
     c.left[v] = hn::Load(d, wallLeft + v * L);
     c.old[v] = hn::LoadU(d, older + kSlot + v * L);  // S_{t−2}[1]
   }
-  if (passThrough) {
-    SweepCells<kVec, TSelect::FreeAndActive>(1, kLast, older, prev, in, out, mask, c);
+  if (passThrough && maskedFirst > maskedLast) {
+    SweepCells<kVec, TSelect::Active>(1, kLast, older, prev, in, out, mask, c);
+  } else if (passThrough) {
+    SweepCells<kVec, TSelect::Active>(1, maskedFirst - 1, older, prev, in, out, mask, c);
+    SweepCells<kVec, TSelect::FreeAndActive>(maskedFirst, maskedLast, older, prev, in, out, mask,
+                                             c);
+    SweepCells<kVec, TSelect::Active>(maskedLast + 1, kLast, older, prev, in, out, mask, c);
   } else if (maskedFirst > maskedLast) {
     SweepCells<kVec, TSelect::None>(1, kLast, older, prev, in, out, mask, c);
   } else {
