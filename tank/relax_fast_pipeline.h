@@ -50,11 +50,12 @@ struct alignas(64) TProgress {
 // The value a progress count starts a batch with: the thread's first step is numbered −2.
 constexpr std::uint32_t kProgressAtStart = static_cast<std::uint32_t>(-2);
 
-// Waits until ready(value of cell) holds: spins for a while, yielding the CPU now and then, and
-// then sleeps on the atomic. The other side is usually microseconds away. But a pipeline thread
-// that the system has paused holds up all the others, and spinning on a busy machine only keeps
-// it from running again: hence the yields, and the sleep after kSpinBudget.
-constexpr std::chrono::microseconds kSpinBudget{200};
+// Waits until ready(value of cell) holds: spins, yielding the CPU after the first microseconds,
+// and sleeps on the atomic after kSpinBudget. The other side is usually microseconds away, and a
+// sleeping thread can take milliseconds to wake on a busy virtual machine. But a pipeline thread
+// that the system has paused holds up all the others, and plain spinning on a busy machine keeps
+// it from running again: hence the yields.
+constexpr std::chrono::microseconds kSpinBudget{5000};
 
 template <class Ready>
 std::uint32_t AwaitAtomic(const std::atomic<std::uint32_t>& cell, Ready ready) {
@@ -70,7 +71,7 @@ std::uint32_t AwaitAtomic(const std::atomic<std::uint32_t>& cell, Ready ready) {
     if (spin % 64 != 0) continue;
     const auto waited = std::chrono::steady_clock::now() - start;
     if (waited > kSpinBudget) break;
-    if (waited > kSpinBudget / 10) std::this_thread::yield();
+    if (waited > kSpinBudget / 200) std::this_thread::yield();
   }
   while (!ready(seen)) {
     cell.wait(seen, std::memory_order_acquire);
