@@ -2,6 +2,7 @@
 
 #include <sched.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -59,14 +60,16 @@ int AvailableCpus() {
   return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
-// The CPUs the process may use that other work does not already keep busy (the last minute's
-// load average): the pipeline's threads wait on each other, so one that has to share its CPU
-// slows all of them.
+// The CPUs the process may use that other work does not already keep busy: the machine's CPUs
+// less the last minute's load average, at most those the process may run on. The pipeline's
+// threads wait on each other, so one that has to share its CPU slows all of them.
 int IdleCpus() {
-  const int cpus = AvailableCpus();
+  const int allowed = AvailableCpus();
+  const long online = sysconf(_SC_NPROCESSORS_ONLN);
   double load = 0;
-  if (getloadavg(&load, 1) != 1) return cpus;
-  return std::clamp(cpus - static_cast<int>(std::lround(load)), 1, cpus);
+  if (online < 1 || getloadavg(&load, 1) != 1) return allowed;
+  const long idle = online - std::lround(load);
+  return static_cast<int>(std::clamp<long>(idle, 1, allowed));
 }
 
 // Everything one fast call needs, allocated once: the pipeline's tables, each thread's rows,
