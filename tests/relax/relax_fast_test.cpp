@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "fault.h"
-#include "setup.h"
-#include "sheet.h"
-#include "surface.h"
 #include "relax.h"
 #include "relax_fast.h"
 #include "relax_fast_pipeline.h"
+#include "setup.h"
+#include "sheet.h"
+#include "surface.h"
 #include "tank_state.h"
 
 namespace tank {
