@@ -48,7 +48,7 @@ void ComposeVana(const TTank& tank, const TMailInput& input, const TAddMailLine&
   AddMailLine(std::string(input.password));
   AddMailLine("KONTROLA");
   AddMailLine("VANA1");
-  for (int i = decltype(tank.Probe)::kFirst; i <= decltype(tank.Probe)::kLast; ++i) {
+  for (int i = tank::TProbes::kFirst; i <= tank::TProbes::kLast; ++i) {
     AddMailLine(FormatNumber(ProbePotential(tank, i), input.separator));
   }
   AddMailLine(FormatNumber(FieldValue(tank), input.separator));

@@ -33,7 +33,7 @@ std::int32_t LargestChange(const TTank& tank) {
 }
 
 void MarkProbes(const TTank& tank, TSurface& surface) {
-  for (int p = decltype(tank.Probe)::kFirst; p <= decltype(tank.Probe)::kLast; ++p) {
+  for (int p = TProbes::kFirst; p <= TProbes::kLast; ++p) {
     const std::int32_t X = ToCell(tank.Probe[p].x, tank.TankSide);
     const std::int32_t Y = ToCell(tank.Probe[p].y, tank.TankSide);
     surface.SetPixel(X, Y, kWhite);  // off the surface: not drawn

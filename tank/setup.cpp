@@ -69,7 +69,8 @@ void FixElectrodeCells(TTank& tank, const TSurface& surface) {
     for (int X = 1; X < kGridLast; ++X) {
       const TColor c = surface.GetPixel(X, Y);
       if (c <= 0) continue;
-      const int j = c / 50;  // only the four marker colours can appear here
+      const int j = c / 50;  // the interior was cleared to black: only markers are positive
+      if (!TElectrodes::Holds(j)) continue;
       const long double microvolts = Checked(tank.Electrode[j].Fi * 1000000);
       tank.Vana[X][Y] = TCell{RoundToInt32(microvolts), false};
     }
@@ -88,9 +89,9 @@ void DrawElectrode(TSurface& surface, const TElectrode& electrode, TColor colour
   const long double si = Checked(std::sin(electrode.alfa));
   std::array<TPoint, 4> points{};
   for (std::size_t k = 0; k < figure.size(); ++k) {
-    const auto [u, v] = figure[k];
-    points[k].X = VertexCoordinate(u, co, electrode.x, v, si, true, a);
-    points[k].Y = VertexCoordinate(v, co, electrode.y, u, si, false, b);
+    const TVertex& f = figure[k];
+    points[k].X = VertexCoordinate(f.u, co, electrode.x, f.v, si, true, a);
+    points[k].Y = VertexCoordinate(f.v, co, electrode.y, f.u, si, false, b);
   }
   surface.Pen.Color = colour;
   surface.Brush.Color = colour;

@@ -116,7 +116,7 @@ void ApplyLine(TTank& tank, const TSheetLine& line) {
   if (!line.indexFits) return;
   const std::int32_t index = line.index;
   if (index >= 10) {
-    if (!decltype(tank.Probe)::Holds(index)) return;
+    if (!TProbes::Holds(index)) return;
     if (line.name == "x") tank.Probe[index].x = line.value;
     if (line.name == "y") tank.Probe[index].y = line.value;
     return;
@@ -124,8 +124,8 @@ void ApplyLine(TTank& tank, const TSheetLine& line) {
   if (line.name == "a") {
     tank.TankSide = line.value;
   } else if (line.name == "sigma") {
-    if (decltype(tank.Sigma)::Holds(index)) tank.Sigma[index] = line.value / 100;
-  } else if (decltype(tank.Electrode)::Holds(index)) {
+    if (TSigmas::Holds(index)) tank.Sigma[index] = line.value / 100;
+  } else if (TElectrodes::Holds(index)) {
     StoreElectrodeValue(tank.Electrode[index], line.name, line.value);
   }
 }

@@ -9,12 +9,15 @@ namespace {
 // Products of a row offset and an edge extent need up to 65 bits.
 __extension__ typedef __int128 Wide;
 
-// floor(a / b) and ceil(a / b) for b > 0.
+// floor(a / b) and ceil(a / b) for b > 0. (The static analyser cannot model 128-bit division and
+// reports it as undefined; every caller passes b > 0.)
 Wide FloorDiv(Wide a, Wide b) {
-  return a >= 0 ? a / b : -((-a + b - 1) / b);
+  const Wide quotient = a / b;  // NOLINT(clang-analyzer-core.UndefinedBinaryOperatorResult)
+  return (a % b != 0 && a < 0) ? quotient - 1 : quotient;
 }
 Wide CeilDiv(Wide a, Wide b) {
-  return -FloorDiv(-a, b);
+  const Wide quotient = a / b;  // NOLINT(clang-analyzer-core.UndefinedBinaryOperatorResult)
+  return (a % b != 0 && a > 0) ? quotient + 1 : quotient;
 }
 
 // A crossing of a row with an edge, as the exact fraction num / den (den > 0).
@@ -92,11 +95,15 @@ void TSurface::DrawLine(TPoint from, TPoint to) {
   const Wide n0 = xMajor ? start.Y : start.X;
   const Wide n1 = xMajor ? end.Y : end.X;
   const Wide span = m1 - m0;
+  if (span == 0) {  // a single point
+    SetPixel(start.X, start.Y, Pen.Color);
+    return;
+  }
   const Wide lo = std::max<Wide>(m0, 0);
   const Wide hi = std::min<Wide>(m1, kSize - 1);
   for (Wide m = lo; m <= hi; ++m) {
     // n = n0 + (m − m0)(n1 − n0) / span, rounded to the nearest integer, halves up.
-    const Wide n = span == 0 ? n0 : n0 + FloorDiv(2 * (m - m0) * (n1 - n0) + span, 2 * span);
+    const Wide n = n0 + FloorDiv(2 * (m - m0) * (n1 - n0) + span, 2 * span);
     if (n < 0 || n >= kSize) continue;
     const auto mm = static_cast<std::int32_t>(m);
     const auto nn = static_cast<std::int32_t>(n);

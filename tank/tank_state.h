@@ -55,16 +55,20 @@ class TIndexed {
   T items_[Last - First + 1] = {};
 };
 
+using TSigmas = TIndexed<long double, 1, 2>;
+using TElectrodes = TIndexed<TElectrode, 1, 4>;
+using TProbes = TIndexed<TProbe, 10, 19>;
+
 using TGrid = TCell[kGridSize][kGridSize];  // [X][Y]: X the picture column, Y the picture row
 
 struct TTank {
-  TGrid Vana;                            // the potential grid, [X][Y]
-  std::int32_t IterTotal = 0;            // iterations since the last set-up, wraps at 32 bits
-  long double TankSide = 0;              // the sheet's A, metres
-  TIndexed<long double, 1, 2> Sigma;     // conductivities / 100
-  TIndexed<TElectrode, 1, 4> Electrode;  // the four electrodes
-  TIndexed<TProbe, 10, 19> Probe;        // the ten probe points
-  TGrid VanaRef;                         // interior Values at the start of the latest run
+  TGrid Vana;                  // the potential grid, [X][Y]
+  std::int32_t IterTotal = 0;  // iterations since the last set-up, wraps at 32 bits
+  long double TankSide = 0;    // the sheet's A, metres
+  TSigmas Sigma;               // conductivities / 100
+  TElectrodes Electrode;       // the four electrodes
+  TProbes Probe;               // the ten probe points
+  TGrid VanaRef;               // interior Values at the start of the latest run
 };
 
 // Cell index of a length: Round(length × 200 / TankSide), the product first, in extended
