@@ -45,8 +45,8 @@ const std::array<long double, 22> kSpecialSigmas = {
     LDBL_MIN,
     LDBL_MAX,
     -LDBL_MAX,
-    1e-4000L,
-    1e4000L,
+    std::ldexp(1.0L, -13000),
+    std::ldexp(1.0L, 13000),
     1e-20L,
     1e20L,
     std::numeric_limits<long double>::infinity(),
@@ -106,7 +106,8 @@ const TTank& DefaultSetUp() {
 void FillField(TTank& tank, TByteReader& in, int range) {
   const std::uint8_t layout = in.Byte();
   TSplitMix random(in.Raw<std::uint64_t>());
-  const int fixedShare = layout & 3U;  // 0 none, 1 one in 16, 2 half, 3 all but one in 16
+  const auto fixedShare =
+      static_cast<int>(layout & 3U);  // 0 none, 1 one in 16, 2 half, 3 all but one in 16
   const bool randomWalls = (layout & 4U) != 0;
   const bool fromSetUp = (layout & 8U) != 0;
   if (fromSetUp) {
@@ -181,7 +182,7 @@ void KernelTarget(const std::uint8_t* data, std::size_t size) {
   static constexpr std::array<int, 4> kBatches = {1, 1, 2, 3};
   const std::int32_t sweepsPerBatch = kSweepsPerBatch[plan & 7U];
   const int batches = kBatches[(plan >> 3U) & 3U];
-  const int range = (plan >> 5U) & 7U;
+  const auto range = static_cast<int>((plan >> 5U) & 7U);
 
   TTank& p = *plain;
   p.Sigma[1] = ReadSigma(in);

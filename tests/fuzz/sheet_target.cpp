@@ -150,7 +150,8 @@ bool ModelApplyLine(TTank& tank, const TSheetLine& line) {
   if (name == "fi") e.Fi = line.value;
   if (name == "typ") {
     const long double rounded = std::nearbyint(line.value);  // ties to even
-    if (!(rounded >= -0x1p63L && rounded < 0x1p63L)) return false;
+    constexpr long double kTwoTo63 = 9223372036854775808.0L;
+    if (!(rounded >= -kTwoTo63 && rounded < kTwoTo63)) return false;
     if (rounded >= INT32_MIN && rounded <= INT32_MAX) e.typ = static_cast<std::int32_t>(rounded);
   }
   return true;
