@@ -12,8 +12,8 @@ constexpr long double kMicrovoltsPerVolt = 1000000;
 
 // The potential at probe i in volts; faults as ToCell does, or when its cell lies off the grid.
 long double ProbePotential(const TTank& tank, int i) {
-  const std::int32_t X = tank::ToCell(tank.Probe[i].x, tank.TankSide);
-  const std::int32_t Y = tank::ToCell(tank.Probe[i].y, tank.TankSide);
+  const std::int64_t X = tank::ToCellWide(tank.Probe[i].x, tank.TankSide);
+  const std::int64_t Y = tank::ToCellWide(tank.Probe[i].y, tank.TankSide);
   if (!tank::OnGrid(X) || !tank::OnGrid(Y)) throw tank::TFault::ProbeOutside(i);
   return static_cast<long double>(tank.Vana[X][Y].Value) / kMicrovoltsPerVolt;
 }
@@ -38,7 +38,8 @@ long double FieldValue(const TTank& tank) {
   return E;
 }
 
-void ComposeVana(const TTank& tank, const TMailInput& input, const TAddMailLine& AddMailLine) {
+void ComposeVana(const TTank& tank, const TMailInput& input, const TAddMailLine& sink) {
+  const auto AddMailLine = [&sink](const std::string& line) { tank::CallOut(sink, line); };
   AddMailLine(std::string(input.mailbox));
   AddMailLine("ULOHA");
   std::string arrows;
@@ -69,7 +70,7 @@ void ComposeMail(const TTank& tank, const TMailInput& input, const TAddMailLine&
     case kPageMail:
       break;
     default:
-      AddMailLine(std::string(kUnderConstruction));
+      tank::CallOut(AddMailLine, std::string(kUnderConstruction));
       break;
   }
 }

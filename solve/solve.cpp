@@ -1,9 +1,229 @@
 #include "solve.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
+
+#include "count.h"
+#include "fault.h"
+#include "grid_csv.h"
+#include "line_reader.h"
+#include "number_format.h"
+#include "options.h"
+#include "picture_png.h"
+#include "progress_bar.h"
+#include "replacing_file.h"
+#include "result_mail.h"
+#include "run.h"
+#include "setup.h"
+#include "sheet.h"
+#include "solve_error.h"
+#include "surface.h"
+#include "tank_state.h"
 
 namespace solve {
+namespace {
+
+// The labels' texts before the first run.
+constexpr const char* kIterCountStart = "Poc.Iteraci =";
+constexpr const char* kMaxDeltaStart = "Max.Odchylka =";
+
+constexpr const char* kPassword = "<HESLO>";
+
+// The sheet goes to ApplySheet in chunks of about this many bytes.
+constexpr std::size_t kSheetChunkBytes = 1 << 20;
+
+// A file opened for reading, or standard input for "-" (which is not closed).
+class TInputFile {
+ public:
+  TInputFile(const std::string& path, const std::string& what) : path_(path), what_(what) {
+    if (path == "-") {
+      file_ = stdin;
+      return;
+    }
+    file_ = std::fopen(path.c_str(), "rb");
+    if (file_ == nullptr) Fail(errno);
+    // fopen opens a folder for reading without complaint; only the first read would fail.
+    struct stat status {};
+    if (::fstat(::fileno(file_), &status) == 0 && S_ISDIR(status.st_mode)) {
+      std::fclose(file_);
+      Fail(EISDIR);
+    }
+    owned_ = true;
+  }
+  TInputFile(const TInputFile&) = delete;
+  TInputFile& operator=(const TInputFile&) = delete;
+  ~TInputFile() {
+    if (owned_) std::fclose(file_);
+  }
+
+  std::FILE* File() const { return file_; }
+
+  [[noreturn]] void Fail(int error) const {
+    throw TSolveError(FileErrorText("read " + what_, path_, error));
+  }
+
+ private:
+  std::string path_;
+  std::string what_;
+  std::FILE* file_ = nullptr;
+  bool owned_ = false;
+};
+
+// The password is the file's first line. An empty file or first line is refused as a mistake:
+// the answer would go out without a password.
+std::string ReadPassword(const std::string& path) {
+  TInputFile input(path, "the password file");
+  TLineReader reader(input.File());
+  std::string password;
+  const bool got = reader.Next(password);
+  if (reader.Error() != 0) input.Fail(reader.Error());
+  if (!got || password.empty()) {
+    throw TSolveError("the password file '" + path + "' is empty: its first line is the password");
+  }
+  if (reader.LastLineCut()) {
+    throw TSolveError("the first line of the password file '" + path + "' is longer than " +
+                      std::to_string(TLineReader::kMaxLineBytes) + " bytes");
+  }
+  return password;
+}
+
+// Stores the sheet's lines into the tank's parameters, chunk by chunk, so that memory stays
+// bounded whatever the sheet's size. This is the same as one ApplySheet over all the lines: it
+// goes through them in order and keeps nothing between them. A fault of the sheet (a "typ" beyond
+// the 64-bit range) is held back until the whole file has been read, so that a read error is
+// still reported as one.
+void ApplySheetFile(tank::TTank& tank, const std::string& path) {
+  TInputFile input(path, "the sheet");
+  TLineReader reader(input.File());
+  std::vector<std::string> chunk;
+  std::size_t chunkBytes = 0;
+  std::optional<tank::TFault> fault;
+  auto apply = [&] {
+    if (!fault) {
+      try {
+        tank::ApplySheet(tank, chunk);
+      } catch (const tank::TFault& sheetFault) {
+        fault = sheetFault;
+      }
+    }
+    chunk.clear();
+    chunkBytes = 0;
+  };
+  std::string line;
+  while (reader.Next(line)) {
+    chunkBytes += line.size() + sizeof(std::string);
+    chunk.push_back(std::move(line));
+    if (chunkBytes >= kSheetChunkBytes) apply();
+  }
+  if (reader.Error() != 0) input.Fail(reader.Error());
+  apply();
+  if (fault) throw *fault;
+}
+
+// The set-up as "ReSet" does it. With a sheet file its lines are applied first and the set-up
+// gets none: clearing the grid, its only step before ApplySheet, touches nothing the sheet sets.
+void SetUp(tank::TTank& tank, tank::TSurface& surface, const std::optional<std::string>& sheet) {
+  if (!sheet) {
+    tank::SetUpTank(tank, surface, tank::DefaultSheet());
+    return;
+  }
+  ApplySheetFile(tank, *sheet);
+  tank::SetUpTank(tank, surface, {});
+}
+
+// The runs as repeated presses of "Iterating"; standard error gets the labels as they stand when
+// the runs stop, whether they end, settle or fault.
+void DoRuns(tank::TTank& tank, tank::TSurface& surface, const TOptions& options) {
+  std::string iterCountLabel = kIterCountStart;
+  std::string maxDeltaLabel = kMaxDeltaStart;
+  TProgressBar bar(stderr, options.runs, ::isatty(STDERR_FILENO) == 1);
+  auto showLabels = [&] {
+    bar.Erase();
+    std::fprintf(stderr, "%s\n%s\n", iterCountLabel.c_str(), maxDeltaLabel.c_str());
+  };
+  const std::int32_t N = tank::TextToCount(options.count);
+  try {
+    for (std::int32_t run = 1; run <= options.runs; ++run) {
+      const std::int32_t maxDelta = tank::RunRelaxation(
+          tank, surface, N, [&](int position) { bar.Show(run, position); }, options.kernel);
+      iterCountLabel = tank::IterCountText(tank.IterTotal);
+      maxDeltaLabel = tank::MaxDeltaText(maxDelta);
+      if (options.settle && maxDelta == 0) break;
+    }
+  } catch (const tank::TFault&) {
+    showLabels();
+    throw;
+  }
+  showLabels();
+}
+
+// False when standard output refused them (a full disk, a closed pipe ignoring SIGPIPE).
+bool PrintLines(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) {
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+  }
+  return std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
+}
+
+[[noreturn]] void FailStandardOutput() {
+  throw TSolveError(std::string("cannot write standard output: ") +
+                    std::strerror(errno != 0 ? errno : EIO));
+}
+
+void WriteOutputs(const TOptions& options, const tank::TTank& tank, const tank::TSurface& surface) {
+  if (options.picturePath) {
+    WriteReplacing(*options.picturePath, "the picture",
+                   [&](std::FILE* file) { WritePicturePng(file, surface); });
+  }
+  if (options.gridPath) {
+    WriteReplacing(*options.gridPath, "the grid",
+                   [&](std::FILE* file) { WriteGridCsv(file, tank); });
+  }
+}
+
+// The whole job. Everything that can make it a usage error is checked before any work, so that
+// a mistyped path costs no time; the files are written only once the answer is complete.
+int Solve(const TOptions& options) {
+  const std::string password =
+      options.passwordFile ? ReadPassword(*options.passwordFile) : kPassword;
+  if (options.picturePath) CheckReplaceable(*options.picturePath, "the picture");
+  if (options.gridPath) CheckReplaceable(*options.gridPath, "the grid");
+
+  auto tank = std::make_unique<tank::TTank>();
+  auto surface = std::make_unique<tank::TSurface>();
+  std::vector<std::string> answer;
+  try {
+    SetUp(*tank, *surface, options.sheetPath);
+    DoRuns(*tank, *surface, options);
+    message::TMailInput input;
+    input.page = message::kPageVana;
+    input.userId = options.userId;
+    input.password = password;
+    input.separator = message::DecimalSeparator();
+    if (options.mailbox) input.mailbox = *options.mailbox;
+    message::ComposeMail(*tank, input, [&](const std::string& line) { answer.push_back(line); });
+  } catch (const tank::TFault& fault) {
+    const bool printed = PrintLines(answer);
+    std::fprintf(stderr, "%s\n", fault.what());
+    if (!printed) std::fputs("quellor: cannot write standard output\n", stderr);
+    return kExitFault;
+  }
+  WriteOutputs(options, *tank, *surface);
+  if (!PrintLines(answer)) FailStandardOutput();
+  return kExitSuccess;
+}
+
+}  // namespace
 
 bool Requested(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
@@ -12,9 +232,26 @@ bool Requested(int argc, char** argv) {
   return false;
 }
 
-int Main(int /*argc*/, char** /*argv*/) {
-  std::fputs("quellor: --solve is not built yet\n", stderr);
-  return 2;
+int Main(int argc, char** argv) {
+  const TParsed parsed = ParseOptions({argv, static_cast<std::size_t>(argc)});
+  if (!parsed.options) {
+    if (parsed.status == kExitSuccess) {
+      std::fputs(parsed.text.c_str(), stdout);
+    } else {
+      std::fprintf(stderr, "quellor: %s\nRun 'quellor --solve --help' for the options.\n",
+                   parsed.text.c_str());
+    }
+    return parsed.status;
+  }
+  try {
+    return Solve(*parsed.options);
+  } catch (const TSolveError& error) {
+    std::fprintf(stderr, "quellor: %s\n", error.what());
+    return kExitUsage;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "quellor: internal error: %s\n", error.what());
+    return kExitInternal;
+  }
 }
 
 }  // namespace solve

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace tank {
 
@@ -41,6 +42,15 @@ void CheckFloatFlags();
 
 // True when an invalid, division-by-zero or overflow flag is raised (the flags are kept).
 bool FloatFlagsRaised();
+
+// Calls back into the caller (a progress display, a line sink) so that whatever flags its own
+// arithmetic raises cannot reach the tank's next check: they were clear before the call, as every
+// step of the tank is checked at once, and are cleared after it.
+template <class Callback, class... Args>
+void CallOut(const Callback& callback, Args&&... args) {
+  callback(std::forward<Args>(args)...);
+  ClearFloatFlags();
+}
 
 // Forces `value` to be computed before the next flag check: the compiler may otherwise move a
 // floating-point operation across the (to it) unrelated call to fetestexcept.

@@ -95,10 +95,13 @@ void RelaxPlain(TTank& tank, std::int32_t sweepsPerBatch, int batches,
 void Relax(TTank& tank, std::int32_t sweepsPerBatch, int batches, const TBatchDone& batchDone,
            TKernel kernel) {
   ClearFloatFlags();
+  const TBatchDone report = [&batchDone](int batch) {
+    if (batchDone) CallOut(batchDone, batch);
+  };
   if (kernel == TKernel::Fast) {
-    RelaxFast(tank, sweepsPerBatch, batches, batchDone);
+    RelaxFast(tank, sweepsPerBatch, batches, report);
   } else {
-    RelaxPlain(tank, sweepsPerBatch, batches, batchDone);
+    RelaxPlain(tank, sweepsPerBatch, batches, report);
   }
 }
 

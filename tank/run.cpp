@@ -50,7 +50,7 @@ std::int32_t RunRelaxation(TTank& tank, TSurface& surface, std::int32_t N,
                            const TProgress& progress, TKernel kernel) {
   ClearFloatFlags();
   CopyInteriorToRef(tank);
-  if (progress) progress(0);
+  if (progress) CallOut(progress, 0);
   Relax(tank, N / kBatches, kBatches, progress, kernel);
   DrawGrid(surface, tank);
   tank.IterTotal = WrappingAdd(tank.IterTotal, N);

@@ -77,8 +77,12 @@ struct TTank {
 // With TankSide 80: ToCell(1) = 2, ToCell(3) = 8, ToCell(40) = 100.
 std::int32_t ToCell(long double length, long double tankSide);
 
+// The same index before it is cut to 32 bits: tells a cell far outside the grid from one whose low
+// 32 bits happen to fall on it.
+std::int64_t ToCellWide(long double length, long double tankSide);
+
 // True when a cell index lies on the grid, 0..200.
-constexpr bool OnGrid(std::int32_t index) {
+constexpr bool OnGrid(std::int64_t index) {
   return index >= 0 && index <= kGridLast;
 }
 

@@ -1,0 +1,25 @@
+#include "app_title.h"
+
+namespace {
+
+char LowerAscii(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+char UpperAscii(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+}  // namespace
+
+std::string ApplicationTitle(std::string_view programPath) {
+  std::string_view name = programPath;
+  if (const auto slash = name.find_last_of("/\\"); slash != std::string_view::npos) {
+    name.remove_prefix(slash + 1);
+  }
+  name = name.substr(0, name.find('.'));
+  std::string title(name);
+  for (std::size_t i = 0; i < title.size(); ++i) {
+    title[i] = i == 0 ? UpperAscii(title[i]) : LowerAscii(title[i]);
+  }
+  return title;
+}

@@ -1,0 +1,239 @@
+#!/usr/bin/env python3
+"""Draws the window's two pictures: the emblem (202 x 200, 256-colour palette) and the program
+icon MAINICON (32 x 32, 16 colours), both as palette PNGs.
+
+Both show the tank of the default sheet: grounded white walls, the four white electrodes, and the
+relaxed field in the picture's own colours (grey g = V div 39215 uV, blue b = (V div 4901) rem 255),
+so the emblem looks like a settled run. Only the standard library is used; the output is
+deterministic, and the PNGs in this folder are what this script writes:
+
+    python3 resources/make_pictures.py resources
+"""
+
+import math
+import struct
+import sys
+import zlib
+from pathlib import Path
+
+# The default sheet's tank: side (m), conductivities / 100, electrodes (typ, x, y, alfa, Fi in V).
+SIDE = 4.6
+SIGMA1, SIGMA2 = 253.0, 1540.0
+ELECTRODES = [
+    (2, 0.989, 0.828, 4.712, 8.0),
+    (4, 2.83, 1.56, 4.712, 1.0),
+    (2, 1.33, 3.70, 1.571, 10.0),
+    (2, 3.22, 3.57, 3.142, 3.0),
+]
+
+FRAME = (44, 52, 70)  # dark slate around the tank
+BACKGROUND = (240, 240, 240)  # the panel's face, where the emblem leaves the 205 x 205 area
+WHITE = (255, 255, 255)
+
+
+def figure(typ, s):
+    """The electrode's four vertices (u, v) in its own frame, metres."""
+    h = s / 2
+    return {
+        1: [(-h, h), (h, h), (h, -h), (-h, -h)],
+        2: [(-h, 0), (0, -h), (h, 0), (h, 0)],
+        3: [(0, 0), (0, -s), (s, 0), (s, 0)],
+        4: [(-h, 0), (0, -h), (h, 0), (0, h)],
+    }[typ]
+
+
+def electrode_polygons(cells):
+    """Each electrode's polygon in cell units of a grid 0..cells-1 across the tank side."""
+    scale = (cells - 1) / SIDE
+    polygons = []
+    for typ, x, y, alfa, fi in ELECTRODES:
+        co, si = math.cos(alfa), math.sin(alfa)
+        points = [((u * co + x - v * si) * scale, (v * co + y + u * si) * scale)
+                  for u, v in figure(typ, SIDE / 10)]
+        polygons.append((points, fi))
+    return polygons
+
+
+def inside(points, px, py):
+    """Inside or on the outline of a convex polygon (within half a cell)."""
+    sign = 0
+    n = len(points)
+    for k in range(n):
+        (x1, y1), (x2, y2) = points[k], points[(k + 1) % n]
+        if (x1, y1) == (x2, y2):
+            continue
+        cross = (x2 - x1) * (py - y1) - (y2 - y1) * (px - x1)
+        length = math.hypot(x2 - x1, y2 - y1)
+        if abs(cross) / length <= 0.5:
+            continue
+        s = 1 if cross > 0 else -1
+        if sign and s != sign:
+            return False
+        sign = s
+    return True
+
+
+def relaxed_field(cells, sweeps):
+    """Potentials in uV on a cells x cells grid by over-relaxed Gauss-Seidel, walls at 0 V.
+
+    Returns (value, fixed) lists indexed [y][x]."""
+    value = [[0.0] * cells for _ in range(cells)]
+    fixed = [[x in (0, cells - 1) or y in (0, cells - 1) for x in range(cells)]
+             for y in range(cells)]
+    for points, fi in electrode_polygons(cells):
+        for y in range(1, cells - 1):
+            for x in range(1, cells - 1):
+                if inside(points, x, y):
+                    value[y][x] = fi * 1e6
+                    fixed[y][x] = True
+    middle = cells // 2
+    omega = 2 / (1 + math.sin(math.pi / cells))
+    for _ in range(sweeps):
+        for y in range(1, cells - 1):
+            row, up, down, fix = value[y], value[y - 1], value[y + 1], fixed[y]
+            for x in range(1, cells - 1):
+                if fix[x]:
+                    continue
+                if y == middle:
+                    target = (down[x] * SIGMA2 + up[x] * SIGMA1) / (SIGMA1 + SIGMA2)
+                else:
+                    target = (row[x - 1] + row[x + 1] + up[x] + down[x]) / 4
+                row[x] += omega * (target - row[x])
+    return value, fixed
+
+
+def cell_colour(microvolts, fixed):
+    """The picture's colour rule, on whole microvolts."""
+    if fixed:
+        return WHITE
+    v = int(microvolts)
+    g = int(v / 39215) & 0xFF
+    q = int(v / 4901)
+    b = int(math.fmod(q, 255)) & 0xFF
+    return (g, g, b)
+
+
+def png(width, height, bit_depth, palette, rows):
+    """A palette PNG: rows of palette indices."""
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+    raw = bytearray()
+    per_byte = 8 // bit_depth
+    for row in rows:
+        raw.append(0)  # filter: none
+        for start in range(0, width, per_byte):
+            byte = 0
+            for k in range(per_byte):
+                index = row[start + k] if start + k < width else 0
+                byte |= index << (8 - bit_depth * (k + 1))
+            raw.append(byte)
+    header = struct.pack(">IIBBBBB", width, height, bit_depth, 3, 0, 0, 0)
+    plte = b"".join(bytes(c) for c in palette)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"PLTE", plte) +
+            chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
+
+
+def nearest(palette, colour):
+    return min(range(len(palette)),
+               key=lambda i: sum((a - b) ** 2 for a, b in zip(palette[i], colour)))
+
+
+# 4 x 4 ordered dither thresholds, in sixteenths.
+BAYER = [[0, 8, 2, 10], [12, 4, 14, 6], [3, 11, 1, 9], [15, 7, 13, 5]]
+
+
+def emblem(value, fixed, cells):
+    """202 x 200: the tank centred in a slate frame with a thin white rim."""
+    width, height = 202, 200
+    grey_levels, blue_levels = 15, 16  # 240 field colours, dithered
+    palette = [(round(gi * 255 / (grey_levels - 1)),) * 2 + (round(bi * 254 / (blue_levels - 1)),)
+               for gi in range(grey_levels) for bi in range(blue_levels)]
+    extras = [WHITE, FRAME, BACKGROUND, (0, 0, 0), (90, 98, 118), (140, 146, 160)]
+    palette += extras
+    palette += [(0, 0, 0)] * (256 - len(palette))
+    white, frame, background, black, shade, light = (240 + k for k in range(6))
+
+    left, top = (width - cells) // 2, (height - cells) // 2
+    rows = []
+    for py in range(height):
+        row = []
+        for px in range(width):
+            x, y = px - left, py - top
+            if 0 <= x < cells and 0 <= y < cells:
+                r, g, b = cell_colour(value[y][x], fixed[y][x])
+                if (r, g, b) == WHITE:
+                    row.append(white)
+                    continue
+                t = (BAYER[py % 4][px % 4] + 0.5) / 16
+                gi = min(grey_levels - 1, int(g * (grey_levels - 1) / 255 + t))
+                bi = min(blue_levels - 1, int(b * (blue_levels - 1) / 254 + t))
+                row.append(gi * blue_levels + bi)
+            elif px in (0, width - 1) or py in (0, height - 1):
+                row.append(shade)
+            elif left - 2 <= px < left + cells + 2 and top - 2 <= py < top + cells + 2:
+                row.append(light)  # a two-pixel bevel round the tank
+            else:
+                row.append(frame)
+        rows.append(row)
+    return png(width, height, 8, palette, rows)
+
+
+def cluster(colours, count, rounds=20):
+    """k-means on RGB triples, started from colours spread evenly by brightness."""
+    ordered = sorted(set(colours), key=sum)
+    centres = [ordered[(len(ordered) - 1) * k // (count - 1)] for k in range(count)]
+    for _ in range(rounds):
+        groups = [[] for _ in centres]
+        for c in colours:
+            groups[nearest(centres, c)].append(c)
+        centres = [tuple(round(sum(ch) / len(g)) for ch in zip(*g)) if g else centres[k]
+                   for k, g in enumerate(groups)]
+    return centres
+
+
+def icon(value, fixed, cells):
+    """32 x 32, 16 colours: a slate border, the white walls, and the field averaged onto 26 x 26."""
+    size, inner = 32, 26
+    first = (size - inner) // 2
+    # Each interior pixel stands for a block of cells: their mean potential, or white where an
+    # electrode covers a third of the block.
+    field = {}
+    for y in range(inner):
+        for x in range(inner):
+            x0, x1 = 1 + x * (cells - 2) // inner, 1 + (x + 1) * (cells - 2) // inner
+            y0, y1 = 1 + y * (cells - 2) // inner, 1 + (y + 1) * (cells - 2) // inner
+            block = [(value[cy][cx], fixed[cy][cx]) for cy in range(y0, y1) for cx in range(x0, x1)]
+            covered = sum(1 for _, f in block if f)
+            if 3 * covered >= len(block):
+                field[x, y] = WHITE
+            else:
+                field[x, y] = cell_colour(sum(v for v, _ in block) / len(block), False)
+    palette = [FRAME, WHITE]
+    palette += cluster([c for c in field.values() if c != WHITE], 16 - len(palette))
+    rows = []
+    for py in range(size):
+        row = []
+        for px in range(size):
+            x, y = px - first, py - first
+            if (x, y) in field:
+                row.append(nearest(palette, field[x, y]))
+            elif first - 1 <= px <= first + inner and first - 1 <= py <= first + inner:
+                row.append(1)  # the grounded walls
+            else:
+                row.append(0)
+        rows.append(row)
+    return png(size, size, 4, palette, rows)
+
+
+def main():
+    out = Path(sys.argv[1] if len(sys.argv) > 1 else Path(__file__).parent)
+    cells = 196
+    value, fixed = relaxed_field(cells, 700)
+    (out / "emblem.png").write_bytes(emblem(value, fixed, cells))
+    (out / "mainicon.png").write_bytes(icon(value, fixed, cells))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,48 @@
+// The command line of the headless solver:
+//   quellor --solve [SHEET] [--runs R] [--count TEXT] [--user TEXT] [--password-file FILE]
+//                   [--mailbox ADDR] [--picture FILE.png] [--grid FILE.csv] [--settle]
+// plus --help, --version and the hidden --kernel plain|fast (for benchmarks).
+//
+// Parsing never exits the process: --help and --version give their text for standard output and
+// status 0; a usage error gives a one-line reason for standard error and status 2. --runs takes
+// the decimal digits of a whole number from 0 to kMaxRuns (no sign, no hexadecimal or octal
+// reading of leading zeros); --user and --mailbox must not contain a line break, since each of
+// them becomes one line of the answer. The password is never an option: it comes from the first
+// line of --password-file, so that it does not show in process listings.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "relax.h"
+
+namespace solve {
+
+// More runs than this would take days; such a number is a typing error.
+constexpr std::int32_t kMaxRuns = 1'000'000;
+
+struct TOptions {
+  std::optional<std::string> sheetPath;     // "-": standard input; none: the default sheet
+  std::int32_t runs = 100;                  // runs of the count, 0..kMaxRuns
+  std::string count = "300";                // the count text, as typed into the count field
+  std::string userId = "<USERID>";          // the first page's user id
+  std::optional<std::string> passwordFile;  // none: the first page's "<HESLO>"
+  std::optional<std::string> mailbox;       // none: the build's service mailbox
+  std::optional<std::string> picturePath;   // PNG of the picture after the last run
+  std::optional<std::string> gridPath;      // CSV of the potentials after the last run
+  bool settle = false;                      // stop after the first run whose largest change is 0
+  tank::TKernel kernel = tank::TKernel::Fast;
+};
+
+struct TParsed {
+  std::optional<TOptions> options;  // set when the solver is to run
+  int status = 0;                   // the exit status when it is not
+  std::string text;                 // help or version (status 0) or the usage error (status 2)
+};
+
+// `args` are the program's arguments, args[0] the program's name; "--solve" is among them.
+TParsed ParseOptions(std::span<const char* const> args);
+
+}  // namespace solve

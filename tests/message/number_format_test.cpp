@@ -1,0 +1,144 @@
+// The message's one number form, and the decimal separator taken from the environment.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "locale_pin.h"
+#include "number_format.h"
+#include "test_support.h"
+
+namespace message {
+namespace {
+
+using tank::testing::PrintTo;
+using tank::testing::RowName;
+using testing::LocaleInstalled;
+using testing::PinnedLocale;
+using testing::SetVariable;
+
+constexpr long double kMicro = 1000000.0L;
+
+// The field of a 4.6 m tank with a difference of d microvolts across two cells:
+// (d / 1 000 000) / ((4.6 × 2) / 200), in this order.
+long double Field(long double d) {
+  return (d / kMicro) / ((4.6L * 2) / 200);
+}
+
+struct FormatRow {
+  long double value;
+  const char* text;
+  const char* what;  // cppcheck-suppress unusedStructMember
+};
+
+class FormatNumberTest : public PinnedLocale, public ::testing::WithParamInterface<FormatRow> {};
+
+TEST_P(FormatNumberTest, WritesFifteenDigitsAndTheExponent) {
+  const FormatRow& row = GetParam();
+  EXPECT_EQ(FormatNumber(row.value, "."), row.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CellValues, FormatNumberTest,
+    ::testing::Values(
+        FormatRow{8000000 / kMicro, "8.00000000000000E+000", "8000000 uV"},
+        FormatRow{10000000 / kMicro, "1.00000000000000E+001", "10000000 uV"},
+        FormatRow{-1234567 / kMicro, "-1.23456700000000E+000", "minus 1234567 uV"},
+        FormatRow{250 / kMicro, "2.50000000000000E-004", "250 uV"},
+        FormatRow{1 / kMicro, "1.00000000000000E-006", "1 uV"},
+        FormatRow{0 / kMicro, "0.00000000000000E+000", "0 uV"},
+        FormatRow{999999 / kMicro, "9.99999000000000E-001", "999999 uV"},
+        FormatRow{123456789 / kMicro, "1.23456789000000E+002", "123456789 uV"},
+        FormatRow{2147483647 / kMicro, "2.14748364700000E+003", "the largest cell value"},
+        FormatRow{-2147483648.0L / kMicro, "-2.14748364800000E+003", "the smallest cell value"}),
+    RowName{});
+
+INSTANTIATE_TEST_SUITE_P(
+    Field, FormatNumberTest,
+    ::testing::Values(
+        FormatRow{Field(1000000), "2.17391304347826E+001", "side 4.6 with d of 1000000 uV"},
+        FormatRow{Field(-1000000), "-2.17391304347826E+001", "side 4.6 with d of minus 1000000 uV"},
+        FormatRow{Field(2147483647), "4.66844271086957E+004",
+                  "side 4.6 with the largest d rounds up at the sixteenth digit"}),
+    RowName{});
+
+INSTANTIATE_TEST_SUITE_P(
+    Rounding, FormatNumberTest,
+    ::testing::Values(
+        FormatRow{0.0L, "0.00000000000000E+000", "zero"},
+        FormatRow{-0.0L, "0.00000000000000E+000", "negative zero has no sign"},
+        FormatRow{0.1L, "1.00000000000000E-001", "a tenth"},
+        FormatRow{123.456L, "1.23456000000000E+002", "zeros follow the digits of the value"},
+        FormatRow{1.2345678901234549L, "1.23456789012345E+000", "a sixteenth digit 4 is cut"},
+        FormatRow{1.234567890123495L, "1.23456789012350E+000",
+                  "a sixteenth digit 5 carries into the fourteenth"},
+        FormatRow{1.234567890123454999L, "1.23456789012346E+000",
+                  "the eighteen digit rounding turns 4999 into 5000 before the cut"},
+        FormatRow{9.999999999999995L, "1.00000000000000E+001",
+                  "a carry out of the first digit raises the exponent"},
+        FormatRow{-9.999999999999995L, "-1.00000000000000E+001",
+                  "a negative carry out of the first digit"},
+        FormatRow{9.999999999999995e-5L, "1.00000000000000E-004",
+                  "a carry raises a negative exponent"},
+        FormatRow{9.99999999999994e-5L, "9.99999999999994E-005", "no carry below the half"}),
+    RowName{});
+
+INSTANTIATE_TEST_SUITE_P(
+    Exponents, FormatNumberTest,
+    ::testing::Values(FormatRow{1e-10L, "1.00000000000000E-010", "two exponent digits get a zero"},
+                      FormatRow{1e100L, "1.00000000000000E+100", "three exponent digits"},
+                      FormatRow{1.5e-300L, "1.50000000000000E-300", "a tiny value"},
+                      FormatRow{std::strtold("1e1000", nullptr), "1.00000000000000E+1000",
+                                "four exponent digits where needed"}),
+    RowName{});
+
+TEST_F(PinnedLocale, FormatNumberUsesTheGivenSeparator) {
+  EXPECT_EQ(FormatNumber(8.0L, ","), "8,00000000000000E+000");
+  EXPECT_EQ(FormatNumber(-1.234567L, ","), "-1,23456700000000E+000");
+  EXPECT_EQ(FormatNumber(0.0L, ","), "0,00000000000000E+000");
+  EXPECT_EQ(FormatNumber(8.0L), "8.00000000000000E+000") << "a full stop by default";
+}
+
+// --- the decimal separator of the environment -----------------------------------------------
+
+struct SeparatorRow {
+  const char* lcAll;  // nullptr: unset
+  const char* lcNumeric;
+  const char* lang;
+  const char* separator;
+  const char* what;  // cppcheck-suppress unusedStructMember
+};
+
+class DecimalSeparatorTest : public PinnedLocale,
+                             public ::testing::WithParamInterface<SeparatorRow> {};
+
+constexpr const char* kComma = "cs_CZ.UTF-8";
+
+TEST_P(DecimalSeparatorTest, FollowsTheNumericLocale) {
+  const SeparatorRow& row = GetParam();
+  if (!LocaleInstalled(kComma)) GTEST_SKIP() << kComma << " is not installed";
+  SetVariable("LC_ALL", row.lcAll);
+  SetVariable("LC_NUMERIC", row.lcNumeric);
+  SetVariable("LANG", row.lang);
+  EXPECT_EQ(DecimalSeparator(), row.separator);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Environment, DecimalSeparatorTest,
+    ::testing::Values(
+        SeparatorRow{"C", nullptr, nullptr, ".", "LC_ALL C gives a full stop"},
+        SeparatorRow{kComma, nullptr, nullptr, ",", "a Czech LC_ALL gives a comma"},
+        SeparatorRow{"cs_CZ.utf8", nullptr, nullptr, ",", "the short spelling of the codeset"},
+        SeparatorRow{nullptr, kComma, "C", ",", "LC_NUMERIC comes before LANG"},
+        SeparatorRow{nullptr, nullptr, kComma, ",", "LANG alone"},
+        SeparatorRow{"C", kComma, kComma, ".", "LC_ALL comes before LC_NUMERIC"},
+        SeparatorRow{nullptr, "C", kComma, ".", "a C LC_NUMERIC comes before a Czech LANG"},
+        SeparatorRow{"", kComma, nullptr, ",", "an empty LC_ALL counts as unset"},
+        SeparatorRow{nullptr, nullptr, nullptr, ".", "no locale variable gives a full stop"},
+        SeparatorRow{nullptr, nullptr, "C.UTF-8", ".", "the C UTF-8 locale"},
+        SeparatorRow{"xx_YY.UTF-8", nullptr, nullptr, ".",
+                     "a locale this machine lacks gives a full stop"}),
+    RowName{});
+
+}  // namespace
+}  // namespace message

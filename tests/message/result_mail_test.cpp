@@ -1,0 +1,364 @@
+// The answer text: the 18 lines on the "VANA 1" page, the placeholder line on the other pages,
+// nothing on the "e-mail" page, and the lines written before each fault.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fault.h"
+#include "locale_pin.h"
+#include "result_mail.h"
+#include "setup.h"
+#include "sheet.h"
+#include "surface.h"
+#include "tank_state.h"
+#include "test_support.h"
+
+namespace message {
+namespace {
+
+using tank::TFault;
+using tank::TTank;
+using tank::testing::MakeTank;
+using tank::testing::PrintTo;
+using tank::testing::RowName;
+using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
+using testing::PinnedLocale;
+
+const std::string kArrows = "*=>*=>*=>*=>*=>*=>*=>*=>*=>*=>*=>*=>*=>*=>*=>*=>*=>*=>*=>*=>*=>";
+
+// The cells of the default sheet's probes 10..19 (side 4.6 m).
+const int kProbeCell[10][2] = {{11, 33},  {32, 10},  {49, 37},   {63, 188},  {94, 155},
+                               {109, 64}, {132, 51}, {145, 190}, {170, 138}, {195, 97}};
+
+std::unique_ptr<TTank> DefaultTank() {
+  auto tank = MakeTank();
+  tank::TSurface surface;
+  tank::SetUpTank(*tank, surface, tank::DefaultSheet());
+  return tank;
+}
+
+class ComposeMailTest : public PinnedLocale {
+ protected:
+  // Composes into `lines`; a fault propagates, leaving the lines written before it.
+  void Compose(const TTank& tank, const TMailInput& input) {
+    lines.clear();
+    ComposeMail(tank, input, [this](const std::string& line) { lines.push_back(line); });
+  }
+
+  // The first seven lines with the window's initial user id and password.
+  static std::vector<std::string> Head(std::string_view mailbox = ServiceMailbox(),
+                                       const std::string& user = "<USERID>",
+                                       const std::string& password = "<HESLO>") {
+    return {std::string(mailbox), "ULOHA", kArrows, user, password, "KONTROLA", "VANA1"};
+  }
+
+  static TMailInput Vana(std::string_view user = "<USERID>",
+                         std::string_view password = "<HESLO>") {
+    TMailInput input;
+    input.page = kPageVana;
+    input.userId = user;
+    input.password = password;
+    return input;
+  }
+
+  std::vector<std::string> lines;
+};
+
+TEST_F(ComposeMailTest, ArrowLineIsSixtyThreeCharacters) {
+  EXPECT_EQ(kArrows.size(), 63U);
+}
+
+TEST_F(ComposeMailTest, VanaPageGivesTheEighteenLinesWithTheInitialCredentials) {
+  auto tank = DefaultTank();
+  const std::int32_t microvolts[10] = {8000000, 10000000,   -1234567,  250,    1,
+                                       0,       2147483647, INT32_MIN, 999999, 123456789};
+  for (int i = 0; i < 10; ++i) tank->Vana[kProbeCell[i][0]][kProbeCell[i][1]].Value = microvolts[i];
+  tank->Vana[98][99].Value = 1500000;
+  tank->Vana[100][99].Value = 500000;
+
+  Compose(*tank, Vana());
+
+  std::vector<std::string> expected = Head();
+  expected.insert(expected.end(),
+                  {"8.00000000000000E+000", "1.00000000000000E+001", "-1.23456700000000E+000",
+                   "2.50000000000000E-004", "1.00000000000000E-006", "0.00000000000000E+000",
+                   "2.14748364700000E+003", "-2.14748364800000E+003", "9.99999000000000E-001",
+                   "1.23456789000000E+002", "2.17391304347826E+001"});
+  EXPECT_THAT(lines, ElementsAreArray(expected));
+  EXPECT_FALSE(ServiceMailbox().empty());
+}
+
+TEST_F(ComposeMailTest, GivenMailboxAndEmptyFieldsGiveTheirLinesAsTheyAre) {
+  auto tank = DefaultTank();
+  TMailInput input = Vana("", "");
+  input.mailbox = "vana1@service.example";
+  Compose(*tank, input);
+  ASSERT_EQ(lines.size(), 18U);
+  const std::vector<std::string> head(lines.begin(), lines.begin() + 7);
+  EXPECT_THAT(head, ElementsAreArray(Head("vana1@service.example", "", "")));
+}
+
+TEST_F(ComposeMailTest, FieldsAreCopiedExactlyAsTyped) {
+  auto tank = DefaultTank();
+  Compose(*tank, Vana("  jan.novak ", "p@ss word\\%d"));
+  ASSERT_EQ(lines.size(), 18U);
+  EXPECT_EQ(lines[3], "  jan.novak ");
+  EXPECT_EQ(lines[4], "p@ss word\\%d");
+}
+
+TEST_F(ComposeMailTest, RightAfterASetUpAProbeOnAnElectrodeGivesItsPotential) {
+  auto tank = DefaultTank();
+  tank->Probe[11] = {2.829L, 1.564L};  // the centre of electrode 2
+  ASSERT_EQ(tank::ToCell(2.829L, 4.6L), 123);
+  ASSERT_EQ(tank::ToCell(1.564L, 4.6L), 68);
+  Compose(*tank, Vana());
+  ASSERT_EQ(lines.size(), 18U);
+  for (int line = 7; line < 18; ++line) {
+    EXPECT_EQ(lines[line], line == 8 ? "1.00000000000000E+000" : "0.00000000000000E+000")
+        << "line " << line + 1;
+  }
+}
+
+TEST_F(ComposeMailTest, CommaSeparatorGoesIntoEveryNumber) {
+  auto tank = DefaultTank();
+  tank->Vana[11][33].Value = 8000000;
+  tank->Vana[98][99].Value = -1000000;
+  TMailInput input = Vana();
+  input.separator = std::string(1, ',');
+  Compose(*tank, input);
+  ASSERT_EQ(lines.size(), 18U);
+  EXPECT_EQ(lines[7], "8,00000000000000E+000");
+  EXPECT_EQ(lines[8], "0,00000000000000E+000");
+  EXPECT_EQ(lines[17], "-2,17391304347826E+001");
+}
+
+TEST_F(ComposeMailTest, ProbeHalfwayBetweenTwoCellsUsesTheEvenOne) {
+  auto tank = DefaultTank();
+  tank->TankSide = 200;  // a metre is a cell
+  tank->Probe[10] = {12.5L, 33};
+  tank->Vana[12][33].Value = 5000000;
+  tank->Vana[13][33].Value = 7000000;
+  Compose(*tank, Vana());
+  ASSERT_EQ(lines.size(), 18U);
+  EXPECT_EQ(lines[7], "5.00000000000000E+000");
+}
+
+TEST_F(ComposeMailTest, ProbeOnTheFarWallIsInside) {
+  auto tank = DefaultTank();
+  tank->Probe[19] = {4.6L, 4.6L};
+  Compose(*tank, Vana());
+  ASSERT_EQ(lines.size(), 18U);
+  EXPECT_EQ(lines[16], "0.00000000000000E+000");
+}
+
+// --- the field line -----------------------------------------------------------------------------
+
+struct FieldRow {
+  std::int32_t left;   // Vana[98][99]
+  std::int32_t right;  // Vana[100][99]
+  const char* line;
+  const char* what;  // cppcheck-suppress unusedStructMember
+};
+
+class FieldLineTest : public ComposeMailTest, public ::testing::WithParamInterface<FieldRow> {};
+
+TEST_P(FieldLineTest, IsTheCentralDifferenceAlongX) {
+  const FieldRow& row = GetParam();
+  auto tank = DefaultTank();
+  tank->Vana[98][99].Value = row.left;
+  tank->Vana[100][99].Value = row.right;
+  tank->Vana[99][99].Value = 123456;  // the cell itself plays no part
+  Compose(*tank, Vana());
+  ASSERT_EQ(lines.size(), 18U);
+  EXPECT_EQ(lines[17], row.line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Differences, FieldLineTest,
+    ::testing::Values(
+        FieldRow{1000000, 0, "2.17391304347826E+001", "potential falling toward larger X"},
+        FieldRow{0, 1000000, "-2.17391304347826E+001", "potential rising toward larger X"},
+        FieldRow{5000000, 5000000, "0.00000000000000E+000", "no difference"},
+        FieldRow{INT32_MIN, 1, "4.66844271086957E+004",
+                 "the difference wraps in 32 bits to the largest value"}),
+    RowName{});
+
+// --- other pages -----------------------------------------------------------------------------
+
+struct PageRow {
+  int page;
+  std::vector<std::string> lines;
+  const char* what;  // cppcheck-suppress unusedStructMember
+};
+
+class OtherPageTest : public ComposeMailTest, public ::testing::WithParamInterface<PageRow> {};
+
+// A zero tank would fault on the "VANA 1" page: these pages read nothing of it.
+TEST_P(OtherPageTest, WritesItsLinesWithoutReadingTheTank) {
+  const PageRow& row = GetParam();
+  auto tank = MakeTank();
+  TMailInput input = Vana();
+  input.page = row.page;
+  Compose(*tank, input);
+  EXPECT_THAT(lines, ElementsAreArray(row.lines));
+}
+
+const std::vector<std::string> kPlaceholder = {"----- Under construction -----"};
+
+INSTANTIATE_TEST_SUITE_P(Pages, OtherPageTest,
+                         ::testing::Values(PageRow{kPageQuellor, kPlaceholder, "the Quellor page"},
+                                           PageRow{kPageCoul, kPlaceholder, "the COUL 1 page"},
+                                           PageRow{kPageKoax, kPlaceholder, "the KOAX 1 page"},
+                                           PageRow{
+                                               kPageMail, {}, "the e-mail page writes nothing"}),
+                         RowName{});
+
+TEST(UnderConstruction, IsThirtyCharactersWithFiveDashesEachSide) {
+  EXPECT_EQ(kUnderConstruction, "----- Under construction -----");
+  EXPECT_EQ(kUnderConstruction.size(), 30U);
+}
+
+TEST(Pages, AreNumberedInTheOrderOfThePageControl) {
+  EXPECT_EQ(kPageQuellor, 0);
+  EXPECT_EQ(kPageCoul, 1);
+  EXPECT_EQ(kPageVana, 2);
+  EXPECT_EQ(kPageKoax, 3);
+  EXPECT_EQ(kPageMail, 4);
+}
+
+// --- faults ------------------------------------------------------------------------------------
+
+struct SideZeroRow {
+  long double probe10x;
+  TFault::TKind kind;
+  const char* text;
+  const char* what;  // cppcheck-suppress unusedStructMember
+};
+
+class SideZeroMailTest : public ComposeMailTest,
+                         public ::testing::WithParamInterface<SideZeroRow> {};
+
+TEST_P(SideZeroMailTest, WritesSevenLinesThenFaults) {
+  const SideZeroRow& row = GetParam();
+  auto tank = MakeTank();
+  tank->Probe[10].x = row.probe10x;
+  try {
+    Compose(*tank, Vana());
+    FAIL() << "no fault";
+  } catch (const TFault& fault) {
+    EXPECT_EQ(fault.Kind(), row.kind);
+    EXPECT_STREQ(fault.what(), row.text);
+  }
+  EXPECT_THAT(lines, ElementsAreArray(Head()));
+  EXPECT_FALSE(tank::FloatFlagsRaised());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, SideZeroMailTest,
+    ::testing::Values(SideZeroRow{0, TFault::TKind::Invalid, "Invalid floating point operation",
+                                  "side 0 before any set-up is zero by zero"},
+                      SideZeroRow{0.253L, TFault::TKind::DivisionByZero,
+                                  "Floating point division by zero",
+                                  "side 0 with a probe off the origin divides by zero"}),
+    RowName{});
+
+struct OutsideRow {
+  int probe;
+  long double x;
+  long double y;
+  const char* text;
+  const char* what;  // cppcheck-suppress unusedStructMember
+};
+
+class ProbeOutsideMailTest : public ComposeMailTest,
+                             public ::testing::WithParamInterface<OutsideRow> {};
+
+// The lines of the probes before it are written; the outside probe's line and everything after
+// it are not, and no cell outside the grid is read.
+TEST_P(ProbeOutsideMailTest, StopsAtItsLine) {
+  const OutsideRow& row = GetParam();
+  auto tank = DefaultTank();
+  tank->Probe[row.probe] = {row.x, row.y};
+  try {
+    Compose(*tank, Vana());
+    FAIL() << "no fault";
+  } catch (const TFault& fault) {
+    EXPECT_EQ(fault.Kind(), TFault::TKind::ProbeOutside);
+    EXPECT_STREQ(fault.what(), row.text);
+  }
+  std::vector<std::string> expected = Head();
+  for (int p = 10; p < row.probe; ++p) expected.emplace_back("0.00000000000000E+000");
+  EXPECT_THAT(lines, ElementsAreArray(expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Probes, ProbeOutsideMailTest,
+    ::testing::Values(OutsideRow{13, 5.0L, 4.324L, "Probe point 13 lies outside the tank",
+                                 "a probe right of the tank"},
+                      OutsideRow{10, 0.253L, -0.1L, "Probe point 10 lies outside the tank",
+                                 "a probe above the tank"},
+                      OutsideRow{19, 4.62L, 2.231L, "Probe point 19 lies outside the tank",
+                                 "a probe whose cell rounds to 201"},
+                      OutsideRow{15, -0.02L, 1.472L, "Probe point 15 lies outside the tank",
+                                 "a probe whose cell rounds to minus 1"},
+                      OutsideRow{12, 98784247923.0L, 0.851L, "Probe point 12 lies outside the tank",
+                                 "a probe so far away that its cell's low 32 bits are 5"}),
+    RowName{});
+
+TEST_F(ComposeMailTest, ProbeJustBeforeTheNearWallRoundsIntoCellZero) {
+  auto tank = DefaultTank();
+  tank->Probe[10] = {-0.01L, 0.759L};  // -0.43 cells
+  Compose(*tank, Vana());
+  EXPECT_EQ(lines.size(), 18U);
+}
+
+// --- the default sheet's probe cells ------------------------------------------------------------
+
+struct ProbeCellRow {
+  int probe;
+  int X;
+  int Y;
+  const char* what;  // cppcheck-suppress unusedStructMember
+};
+
+class DefaultProbeCellTest : public ::testing::TestWithParam<ProbeCellRow> {};
+
+TEST_P(DefaultProbeCellTest, LiesOnTheListedCell) {
+  const ProbeCellRow& row = GetParam();
+  auto tank = MakeTank();
+  tank::ApplySheet(*tank, tank::DefaultSheet());
+  EXPECT_EQ(tank::ToCell(tank->Probe[row.probe].x, tank->TankSide), row.X);
+  EXPECT_EQ(tank::ToCell(tank->Probe[row.probe].y, tank->TankSide), row.Y);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DefaultSheet, DefaultProbeCellTest,
+    ::testing::Values(ProbeCellRow{10, 11, 33, "probe 10"}, ProbeCellRow{11, 32, 10, "probe 11"},
+                      ProbeCellRow{12, 49, 37, "probe 12"}, ProbeCellRow{13, 63, 188, "probe 13"},
+                      ProbeCellRow{14, 94, 155, "probe 14"}, ProbeCellRow{15, 109, 64, "probe 15"},
+                      ProbeCellRow{16, 132, 51, "probe 16"}, ProbeCellRow{17, 145, 190, "probe 17"},
+                      ProbeCellRow{18, 170, 138, "probe 18"},
+                      ProbeCellRow{19, 195, 97, "probe 19"}),
+    RowName{});
+
+// Each probe's line reads its own cell: a distinct value in every probe cell shows the order.
+TEST_F(ComposeMailTest, ProbeLinesFollowTheProbeNumbers) {
+  auto tank = DefaultTank();
+  for (int i = 0; i < 10; ++i)
+    tank->Vana[kProbeCell[i][0]][kProbeCell[i][1]].Value = (i + 1) * 100000;
+  Compose(*tank, Vana());
+  ASSERT_EQ(lines.size(), 18U);
+  for (int i = 0; i < 10; ++i) {
+    const std::string expected =
+        i < 9 ? std::to_string(i + 1) + ".00000000000000E-001" : "1.00000000000000E+000";
+    EXPECT_EQ(lines[7 + i], expected) << "probe " << 10 + i;
+  }
+}
+
+}  // namespace
+}  // namespace message

@@ -1,0 +1,140 @@
+// The solver's command line: what it accepts, what it refuses with status 2, help and version.
+#include "options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "solve_error.h"
+
+namespace solve {
+namespace {
+
+TParsed Parse(std::vector<const char*> args) {
+  args.insert(args.begin(), {"quellor", "--solve"});
+  return ParseOptions(args);
+}
+
+TOptions With(void (*change)(TOptions&)) {
+  TOptions options;
+  change(options);
+  return options;
+}
+
+void ExpectSame(const TOptions& actual, const TOptions& expected, const char* shows) {
+  EXPECT_EQ(actual.sheetPath, expected.sheetPath) << shows;
+  EXPECT_EQ(actual.runs, expected.runs) << shows;
+  EXPECT_EQ(actual.count, expected.count) << shows;
+  EXPECT_EQ(actual.userId, expected.userId) << shows;
+  EXPECT_EQ(actual.passwordFile, expected.passwordFile) << shows;
+  EXPECT_EQ(actual.mailbox, expected.mailbox) << shows;
+  EXPECT_EQ(actual.picturePath, expected.picturePath) << shows;
+  EXPECT_EQ(actual.gridPath, expected.gridPath) << shows;
+  EXPECT_EQ(actual.settle, expected.settle) << shows;
+  EXPECT_EQ(actual.kernel, expected.kernel) << shows;
+}
+
+struct TAccepted {
+  std::vector<const char*> args;
+  TOptions expected;
+  const char* shows;
+};
+
+const TAccepted kAccepted[] = {
+    {{}, TOptions{}, "defaults: default sheet, 100 runs of \"300\", <USERID>, fast kernel"},
+    {{"-"}, With([](TOptions& o) { o.sheetPath = "-"; }), "a lone - names standard input"},
+    {{"in.txt", "--runs", "0"},
+     With([](TOptions& o) {
+       o.sheetPath = "in.txt";
+       o.runs = 0;
+     }),
+     "no run at all is allowed"},
+    {{"--runs", "1000000"}, With([](TOptions& o) { o.runs = 1000000; }), "the largest run count"},
+    {{"--runs", "010"}, With([](TOptions& o) { o.runs = 10; }), "leading zeros are decimal"},
+    {{"--count", "-5"},
+     With([](TOptions& o) { o.count = "-5"; }),
+     "a count text that looks like an option is still the count"},
+    {{"--count=  12x"},
+     With([](TOptions& o) { o.count = "  12x"; }),
+     "the count text is kept as typed, for the count conversion"},
+    {{"--user", "jan", "--password-file", "pw", "--mailbox", "m@x"},
+     With([](TOptions& o) {
+       o.userId = "jan";
+       o.passwordFile = "pw";
+       o.mailbox = "m@x";
+     }),
+     "user, password file and mailbox"},
+    {{"--picture", "p.png", "--grid", "g.csv", "--settle"},
+     With([](TOptions& o) {
+       o.picturePath = "p.png";
+       o.gridPath = "g.csv";
+       o.settle = true;
+     }),
+     "outputs and settling"},
+    {{"--kernel", "plain"},
+     With([](TOptions& o) { o.kernel = tank::TKernel::Plain; }),
+     "the hidden kernel choice"},
+};
+
+TEST(OptionsTest, AcceptsTheseCommandLines) {
+  for (const TAccepted& row : kAccepted) {
+    const TParsed parsed = Parse(row.args);
+    ASSERT_TRUE(parsed.options.has_value()) << row.shows << ": " << parsed.text;
+    ExpectSame(*parsed.options, row.expected, row.shows);
+  }
+}
+
+struct TRefused {
+  std::vector<const char*> args;
+  std::string reason;  // a part of the message
+  const char* shows;
+};
+
+const TRefused kRefused[] = {
+    {{"--runs", "-1"}, "--runs: expects a whole number from 0 to 1000000, not '-1'", "negative"},
+    {{"--runs", "abc"}, "not 'abc'", "not a number"},
+    {{"--runs", "1000001"}, "not '1000001'", "just beyond the largest"},
+    {{"--runs", "99999999999999999999"}, "not '99999999999999999999'", "beyond 64 bits"},
+    {{"--runs", "+5"}, "not '+5'", "no sign"},
+    {{"--runs", "0x10"}, "not '0x10'", "no hexadecimal"},
+    {{"--runs", "1e3"}, "not '1e3'", "no exponent"},
+    {{"--runs="}, "--runs", "empty"},
+    {{"--runs"}, "--runs", "the value missing"},
+    {{"--bogus"}, "--bogus", "an unknown option"},
+    {{"a.txt", "b.txt"}, "b.txt", "two sheets"},
+    {{"--user", "a\nb"}, "line break", "a user id of two lines would split the answer's line"},
+    {{"--mailbox", "m\r"}, "line break", "a mailbox with a CR"},
+    {{"--kernel", "slow"}, "slow", "an unknown kernel"},
+    {{"--password", "secret"}, "--password", "no password on the command line"},
+    {{"-", "--password-file", "-"}, "cannot both be standard input", "one standard input"},
+};
+
+TEST(OptionsTest, RefusesTheseWithStatus2) {
+  for (const TRefused& row : kRefused) {
+    const TParsed parsed = Parse(row.args);
+    EXPECT_FALSE(parsed.options.has_value()) << row.shows;
+    EXPECT_EQ(parsed.status, kExitUsage) << row.shows;
+    EXPECT_NE(parsed.text.find(row.reason), std::string::npos)
+        << row.shows << ": '" << parsed.text << "'";
+  }
+}
+
+TEST(OptionsTest, HelpListsTheOptionsButNotTheHiddenKernel) {
+  const TParsed parsed = Parse({"--help"});
+  EXPECT_FALSE(parsed.options.has_value());
+  EXPECT_EQ(parsed.status, kExitSuccess);
+  EXPECT_NE(parsed.text.find("Usage: quellor --solve"), std::string::npos) << parsed.text;
+  EXPECT_NE(parsed.text.find("--password-file FILE"), std::string::npos) << parsed.text;
+  EXPECT_EQ(parsed.text.find("--kernel"), std::string::npos) << parsed.text;
+}
+
+TEST(OptionsTest, VersionIsTheWindowsVersionLabel) {
+  const TParsed parsed = Parse({"--version"});
+  EXPECT_FALSE(parsed.options.has_value());
+  EXPECT_EQ(parsed.status, kExitSuccess);
+  EXPECT_EQ(parsed.text, "Quellor 2000 ver 0.150\n");
+}
+
+}  // namespace
+}  // namespace solve
