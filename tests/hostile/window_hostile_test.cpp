@@ -355,6 +355,9 @@ void THostileWindowTest::probes_data() {
       << "x10 = 9.0E+0000[m]" << outside(10) << 7;
   QTest::newRow("a negative coordinate") << "y15 = -1.0E+0000[m]" << outside(15) << 12;
   QTest::newRow("one cell past the wall") << "x19 = 4.63E+0000[m]" << outside(19) << 16;
+  // 2^32 + 11 cells: the low 32 bits alone would name cell 11.
+  QTest::newRow("2^32 cells beyond the wall, not aliased onto the grid")
+      << "x10 = 9.8784248061E+0007[m]" << outside(10) << 7;
   QTest::newRow("on the wall is inside") << "x19 = 4.6E+0000[m]" << QStringList() << 18;
   QTest::newRow("beyond the 64-bit cell range: the run and the message fault")
       << "y12 = 1.0E+0030[m]" << QStringList{kInvalid, kInvalid} << 9;
