@@ -175,12 +175,15 @@ void KernelTarget(const std::uint8_t* data, std::size_t size) {
   static const auto plain = std::make_unique<TTank>();
   static const auto fast = std::make_unique<TTank>();
   TByteReader in(data, size);
-  // Byte 0: sweeps per batch, batches and the range of the potentials. Few sweeps keep each
-  // input quick; the fuzzer reaches the longer plans too.
+  // Byte 0: sweeps per batch, batches and the range of the potentials. Few sweeps keep most
+  // inputs quick; sweep count 7 takes the next byte for a longer plan: one that fills a SIMD
+  // pass of 4 or 8 sweeps partly or wholly, or needs several passes (and so threads).
   const std::uint8_t plan = in.Byte();
-  static constexpr std::array<std::int32_t, 8> kSweepsPerBatch = {1, 1, 1, 2, 2, 3, 0, -1};
+  static constexpr std::array<std::int32_t, 8> kSweepsPerBatch = {1, 1, 1, 2, 2, 3, 0, 0};
+  static constexpr std::array<std::int32_t, 8> kLongerSweeps = {-1, 4, 7, 8, 9, 16, 17, 25};
   static constexpr std::array<int, 4> kBatches = {1, 1, 2, 3};
-  const std::int32_t sweepsPerBatch = kSweepsPerBatch[plan & 7U];
+  const std::int32_t sweepsPerBatch =
+      (plan & 7U) == 7 ? kLongerSweeps[in.Byte() & 7U] : kSweepsPerBatch[plan & 7U];
   const int batches = kBatches[(plan >> 3U) & 3U];
   const auto range = static_cast<int>((plan >> 5U) & 7U);
 
