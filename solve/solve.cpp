@@ -158,6 +158,14 @@ void DoRuns(tank::TTank& tank, tank::TSurface& surface, const TOptions& options)
       iterCountLabel = tank::IterCountText(tank.IterTotal);
       maxDeltaLabel = tank::MaxDeltaText(maxDelta);
       if (options.settle && maxDelta == 0) break;
+      // Between the first run and the last nobody sees a run's own labels or picture: their
+      // sweeps go in long batches, with the same grid and total as run by run.
+      if (run == 1 && !options.settle && options.runs > 2 &&
+          tank::RunUnobserved(
+              tank, N, options.runs - 2, [&](std::int32_t done) { bar.Show(1 + done, 10); },
+              options.kernel)) {
+        run = options.runs - 1;
+      }
     }
   } catch (const tank::TFault&) {
     showLabels();

@@ -29,6 +29,10 @@ using TBatchDone = std::function<void(int batch)>;
 // One sweep, exactly as the rule reads.
 void SweepPlain(TTank& tank);
 
+// True when no sweep can fault for these conductivities, whatever the grid holds: the interface
+// rule's products, sum, quotient and rounding all stay in range.
+bool SweepsCannotFault(const TTank& tank);
+
 // `batches` batches of `sweepsPerBatch` sweeps each (none when it is 0 or negative), calling
 // batchDone after each batch. The result is the same for every kernel.
 void Relax(TTank& tank, std::int32_t sweepsPerBatch, int batches, const TBatchDone& batchDone,

@@ -318,6 +318,10 @@ int FastThreadsUsed() {
   return fast::threadsUsed.load();
 }
 
+bool SweepsCannotFault(const TTank& tank) {
+  return fast::InterfaceCannotFault(tank.Sigma[1], tank.Sigma[2]);
+}
+
 int FastThreads() {
   const int requested = fast::requestedThreads.load();
   const int wanted = requested > 0 ? requested : fast::IdleCpus();

@@ -40,6 +40,23 @@ void MarkProbes(const TTank& tank, TSurface& surface) {
   }
 }
 
+// False when marking the probes would fault (ToCell with this TankSide).
+bool ProbeMarksCannotFault(const TTank& tank) {
+  try {
+    for (int p = TProbes::kFirst; p <= TProbes::kLast; ++p) {
+      ToCell(tank.Probe[p].x, tank.TankSide);
+      ToCell(tank.Probe[p].y, tank.TankSide);
+    }
+  } catch (const TFault&) {
+    return false;
+  }
+  return true;
+}
+
+// About this many sweeps to a batch of unobserved runs: long enough for the fast kernel's threads
+// to pay, short enough to show progress.
+constexpr std::int32_t kUnobservedBatchSweeps = 3000;
+
 std::int32_t WrappingAdd(std::int32_t a, std::int32_t b) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
 }
@@ -57,6 +74,25 @@ std::int32_t RunRelaxation(TTank& tank, TSurface& surface, std::int32_t N,
   const std::int32_t largest = LargestChange(tank);
   MarkProbes(tank, surface);
   return largest;
+}
+
+bool RunUnobserved(TTank& tank, std::int32_t N, std::int32_t runs,
+                   const std::function<void(std::int32_t runsDone)>& runsDone, TKernel kernel) {
+  const std::int32_t sweepsPerRun = (N / kBatches) * kBatches;
+  if (runs <= 0 || !ProbeMarksCannotFault(tank)) return false;
+  if (sweepsPerRun > 0 && !SweepsCannotFault(tank)) return false;
+  const std::int32_t runsPerBatch =
+      sweepsPerRun > 0 ? std::max<std::int32_t>(1, kUnobservedBatchSweeps / sweepsPerRun) : runs;
+  std::int32_t done = 0;
+  while (done < runs) {
+    const std::int32_t batchRuns = std::min(runsPerBatch, runs - done);
+    if (sweepsPerRun > 0) Relax(tank, sweepsPerRun * batchRuns, 1, nullptr, kernel);
+    for (std::int32_t run = 0; run < batchRuns; ++run)
+      tank.IterTotal = WrappingAdd(tank.IterTotal, N);
+    done += batchRuns;
+    if (runsDone) CallOut(runsDone, done);
+  }
+  return true;
 }
 
 std::string IterCountText(std::int32_t iterTotal) {

@@ -25,6 +25,18 @@ using TProgress = std::function<void(int position)>;
 std::int32_t RunRelaxation(TTank& tank, TSurface& surface, std::int32_t N,
                            const TProgress& progress, TKernel kernel = TKernel::Fast);
 
+// `runs` runs of N whose own results nobody looks at, such as those between the first and the last
+// of a headless job: they leave exactly the Vana and IterTotal that `runs` calls of RunRelaxation
+// leave, but skip the redraws, the copies into VanaRef and the largest changes (the next run
+// redraws and takes VanaRef anew) and sweep many runs in one long batch, which the fast kernel
+// runs far sooner than ten short ones. runsDone gets the number of runs finished so far.
+// Where a run could fault (the interface rule for these conductivities, or a probe mark for this
+// TankSide) it does nothing and returns false: such runs must go one by one, so that a fault
+// stops at the right run with that run's state.
+bool RunUnobserved(TTank& tank, std::int32_t N, std::int32_t runs,
+                   const std::function<void(std::int32_t runsDone)>& runsDone,
+                   TKernel kernel = TKernel::Fast);
+
 // "Poc.Iteraci = 300"
 std::string IterCountText(std::int32_t iterTotal);
 // "Max.Odchylka = 0"
