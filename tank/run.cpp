@@ -54,8 +54,8 @@ bool ProbeMarksCannotFault(const TTank& tank) {
 }
 
 // About this many sweeps to a batch of unobserved runs: long enough for the fast kernel's threads
-// to pay, short enough to show progress.
-constexpr std::int32_t kUnobservedBatchSweeps = 3000;
+// and its pipeline to pay (a fraction of a second's work), short enough to show progress.
+constexpr std::int32_t kUnobservedBatchSweeps = 30000;
 
 std::int32_t WrappingAdd(std::int32_t a, std::int32_t b) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));

@@ -65,7 +65,7 @@ TEST_P(UnobservedRunsTest, LeaveWhatRunsOneByOneLeave) {
 INSTANTIATE_TEST_SUITE_P(
     Counts, UnobservedRunsTest,
     ::testing::Values(TUnobservedRow{"runs of 300 in batches of ten", "300", 23},
-                      TUnobservedRow{"runs longer than a batch", "4005", 2},
+                      TUnobservedRow{"runs longer than half a batch go one to a batch", "16005", 2},
                       TUnobservedRow{"runs of 15 sweep 10 and add 15", "15", 7},
                       TUnobservedRow{"runs without sweeps only add", "9", 5},
                       TUnobservedRow{"negative runs lower the total", "-300", 3},
