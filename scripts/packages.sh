@@ -14,7 +14,7 @@ QUELLOR_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   clang libclang-rt-14-dev
-  locales desktop-file-utils
+  locales desktop-file-utils hyperfine
 )
 
 quellor_missing_packages() {
