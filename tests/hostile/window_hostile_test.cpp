@@ -30,8 +30,13 @@
 #include "start_up.h"
 #include "surface.h"
 #include "tank_global.h"
+#include "window_driver.h"
 
 namespace {
+
+using window_test::DefaultSheetLines;
+using window_test::MemoLines;
+using window_test::TBoxCloser;
 
 constexpr int kPageVana = 2;
 constexpr int kPageMail = 4;
@@ -42,22 +47,10 @@ const QRect kCells(0, 0, tank::kGridSize, tank::kGridSize);
 const QString kInvalid = QStringLiteral("Invalid floating point operation.");
 const QString kByZero = QStringLiteral("Floating point division by zero.");
 
-QStringList DefaultSheetLines() {
-  QStringList lines;
-  for (const std::string& line : tank::DefaultSheet()) lines << QString::fromStdString(line);
-  return lines;
-}
-
 std::vector<std::string> StdLines(const QStringList& lines) {
   std::vector<std::string> result;
   for (const QString& line : lines) result.push_back(line.toStdString());
   return result;
-}
-
-// The lines of a memo, none for an empty one.
-QStringList MemoLines(const QPlainTextEdit* memo) {
-  const QString text = memo->toPlainText();
-  return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
 }
 
 // What the core computes on its own for a sheet and (where N is given) a run of count N and the
@@ -102,27 +95,6 @@ struct TReference {
   }
 };
 
-// Closes every error box that opens while it lives, by its OK button, and keeps its text.
-class TBoxCloser : public QObject {
- public:
-  TBoxCloser() {
-    connect(&timer_, &QTimer::timeout, this, &TBoxCloser::CloseOpenBox);
-    timer_.start(0);
-  }
-  const QStringList& Texts() const { return texts_; }
-
- private:
-  void CloseOpenBox() {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (box == nullptr || !box->isVisible()) return;
-    texts_ << box->text();
-    box->button(QMessageBox::Ok)->click();
-  }
-
-  QTimer timer_;
-  QStringList texts_;
-};
-
 bool SameGrid(const tank::TGrid& a, const tank::TGrid& b) {
   for (int X = 0; X < tank::kGridSize; ++X) {
     for (int Y = 0; Y < tank::kGridSize; ++Y) {
@@ -144,7 +116,7 @@ QImage PictureOf(const tank::TSurface& surface) {
 
 }  // namespace
 
-class THostileWindowTest : public QObject {
+class THostileWindowTest : public QObject, public window_test::TFormDriver {
   Q_OBJECT
 
  private slots:
@@ -164,19 +136,6 @@ class THostileWindowTest : public QObject {
   void conductivitiesZero();
 
  private:
-  template <class T>
-  T* Control(const char* name) const {
-    T* control = form_->findChild<T*>(QLatin1String(name));
-    if (control == nullptr) qFatal("no control %s", name);
-    return control;
-  }
-  void Click(const char* button) const {
-    QTest::mouseClick(Control<QAbstractButton>(button), Qt::LeftButton);
-  }
-  void ShowPage(int index) const {
-    QTabBar* bar = Control<QTabWidget>("tab")->tabBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
-  }
   void SetSheet(const QStringList& lines) const {
     Control<QPlainTextEdit>("m_VanaSource")->setPlainText(lines.join(QLatin1Char('\n')));
   }
@@ -192,8 +151,6 @@ class THostileWindowTest : public QObject {
   bool Enabled(const char* button) const { return Control<QPushButton>(button)->isEnabled(); }
   void ShowsWhatTheCoreComputed(const TReference& reference, QRect area = kWholeSurface) const;
   void StillDoesTheWholeJob() const;
-
-  std::unique_ptr<TForm1> form_;
 };
 
 void THostileWindowTest::initTestCase() {
@@ -231,7 +188,7 @@ void THostileWindowTest::ShowsWhatTheCoreComputed(const TReference& reference, Q
 // no error box: the answer is the core's.
 void THostileWindowTest::StillDoesTheWholeJob() const {
   const TReference reference(DefaultSheetLines(), 300);
-  TBoxCloser closer;
+  TBoxCloser closer(form_.get());
   ShowPage(kPageVana);
   SetSheet(DefaultSheetLines());
   TypeCount(QStringLiteral("300"));
@@ -267,7 +224,7 @@ void THostileWindowTest::pastedSheetOf100000LinesSetsUp() {
   QCOMPARE(sheet.size(), 100000);
   const QString pasted = sheet.join(QLatin1Char('\n'));
 
-  TBoxCloser closer;
+  TBoxCloser closer(form_.get());
   ShowPage(kPageVana);
   auto* memo = Control<QPlainTextEdit>("m_VanaSource");
   memo->setFocus(Qt::MouseFocusReason);
@@ -314,7 +271,7 @@ void THostileWindowTest::countsSmallOrNegative() {
   QFETCH(QString, text);
   QFETCH(int, N);
   const TReference reference(DefaultSheetLines(), N);
-  TBoxCloser closer;
+  TBoxCloser closer(form_.get());
   Click("cb_Reset");
   TypeCount(text);
   QCOMPARE(Control<QLineEdit>("e_IterCount")->text(), text);
@@ -330,7 +287,7 @@ void THostileWindowTest::countsSmallOrNegative() {
 }
 
 void THostileWindowTest::mostNegativeCountTwiceWrapsTheTotalBackToZero() {
-  TBoxCloser closer;
+  TBoxCloser closer(form_.get());
   Click("cb_Reset");
   TypeCount(QStringLiteral("-2147483648"));
   Click("cb_Continue");
@@ -371,7 +328,7 @@ void THostileWindowTest::probes() {
   const TReference reference(sheet, 300);
   QCOMPARE(reference.faults, boxes);
   QCOMPARE(reference.mail.size(), lines);
-  TBoxCloser closer;
+  TBoxCloser closer(form_.get());
   SetSheet(sheet);
   Click("cb_Reset");
   Click("cb_Continue");
@@ -404,7 +361,7 @@ void THostileWindowTest::tankSideZero() {
   QFETCH(bool, setUpBefore);
   QFETCH(QString, line);
   QFETCH(QStringList, boxes);
-  TBoxCloser closer;
+  TBoxCloser closer(form_.get());
   if (setUpBefore) Click("cb_Reset");
   SetSheet(DefaultSheetLines() << line.split(QLatin1Char('\n')));
   Click("cb_Reset");
@@ -432,7 +389,7 @@ void THostileWindowTest::conductivitiesZero() {
                                                 << QStringLiteral("sigma2 = 0[S/m]");
   const TReference reference(sheet, tank::TextToCount(count.toStdString()));
   QCOMPARE(reference.faults, boxes);
-  TBoxCloser closer;
+  TBoxCloser closer(form_.get());
   SetSheet(sheet);
   Click("cb_Reset");
   TypeCount(count);

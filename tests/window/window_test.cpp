@@ -37,8 +37,14 @@
 #include "start_up.h"
 #include "surface.h"
 #include "tank_global.h"
+#include "window_driver.h"
 
 namespace {
+
+using window_test::DefaultSheetLines;
+using window_test::MemoLines;
+using window_test::TBoxCloser;
+using window_test::TBoxSeen;
 
 const QString kPanelBackground = QStringLiteral("#f0f0f0");
 
@@ -48,18 +54,6 @@ QString ColourName(QRgb rgb) {
 }
 QString ColourName(tank::TColor colour) {
   return ColourName(QRgb{tank::ToArgb32(colour)});
-}
-
-// The lines of a memo, none for an empty one.
-QStringList MemoLines(const QPlainTextEdit* memo) {
-  const QString text = memo->toPlainText();
-  return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
-}
-
-QStringList DefaultSheetLines() {
-  QStringList lines;
-  for (const std::string& line : tank::DefaultSheet()) lines << QString::fromStdString(line);
-  return lines;
 }
 
 // The tank and picture that the core computes on its own from the default sheet.
@@ -72,52 +66,6 @@ struct TReference {
     tank::SetUpTank(*tank, surface, tank::DefaultSheet());
     for (int k = 0; k < runsOf300; ++k) maxDelta = tank::RunRelaxation(*tank, surface, 300, {});
   }
-};
-
-// What an error box showed, and the run buttons' states while it was up.
-struct TBoxSeen {
-  QString text;
-  QString caption;
-  QMessageBox::Icon icon = QMessageBox::NoIcon;
-  QMessageBox::StandardButtons buttons;
-  bool resetEnabled = false;
-  bool iterateEnabled = false;
-};
-
-// Closes each error box that opens while it lives, by its OK button, as a user would, and
-// records what the box showed.
-class TBoxCloser : public QObject {
- public:
-  explicit TBoxCloser(QWidget* form) : form_(form) {
-    connect(&timer_, &QTimer::timeout, this, &TBoxCloser::CloseOpenBox);
-    timer_.start(0);
-  }
-  const QList<TBoxSeen>& Seen() const { return seen_; }
-  QStringList Texts() const {
-    QStringList texts;
-    for (const TBoxSeen& box : seen_) texts << box.text;
-    return texts;
-  }
-
- private:
-  void CloseOpenBox() {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (box == nullptr || !box->isVisible()) return;
-    TBoxSeen seen;
-    seen.text = box->text();
-    seen.caption = box->windowTitle();
-    seen.icon = box->icon();
-    seen.buttons = box->standardButtons();
-    seen.resetEnabled = form_->findChild<QPushButton*>(QStringLiteral("cb_Reset"))->isEnabled();
-    seen.iterateEnabled =
-        form_->findChild<QPushButton*>(QStringLiteral("cb_Continue"))->isEnabled();
-    seen_ << seen;
-    box->button(QMessageBox::Ok)->click();
-  }
-
-  QWidget* form_;
-  QTimer timer_;
-  QList<TBoxSeen> seen_;
 };
 
 // Records the progress bar's position each time it is painted.
@@ -144,7 +92,7 @@ class TPaintRecorder : public QObject {
 
 }  // namespace
 
-class TWindowTest : public QObject {
+class TWindowTest : public QObject, public window_test::TFormDriver {
   Q_OBJECT
 
  private slots:
@@ -208,20 +156,6 @@ class TWindowTest : public QObject {
   void endCloses();
 
  private:
-  template <class T>
-  T* Control(const char* name) const {
-    T* control = form_->findChild<T*>(QLatin1String(name));
-    if (control == nullptr) qFatal("no control %s", name);
-    return control;
-  }
-  void Click(const char* button) const {
-    QTest::mouseClick(Control<QAbstractButton>(button), Qt::LeftButton);
-  }
-  // Brings a page to the front by clicking its tab.
-  void ShowPage(int index) const {
-    QTabBar* bar = Control<QTabWidget>("tab")->tabBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
-  }
   // Steps of a user: "ReSet", "Iterating", "Make e-mail", "End", or "sheet: LINE", which adds
   // LINE at the end of the sheet (the last line for a key wins).
   void Do(const QStringList& steps) const;
@@ -229,8 +163,6 @@ class TWindowTest : public QObject {
     return ColourName(Control<TPaintBox>("pb_vana")->grab().toImage().pixel(x, y));
   }
   QString FocusName() const;
-
-  std::unique_ptr<TForm1> form_;
 };
 
 void TWindowTest::initTestCase() {

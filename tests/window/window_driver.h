@@ -1,0 +1,103 @@
+// Drives the main window in Qt Test as a user does: finds its controls by object name, clicks
+// buttons and tabs, and closes error boxes by their OK button, keeping what each showed. Shared
+// by the window tests and the hostile-input tests.
+#pragma once
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStringList>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+#include <string>
+
+#include "form1.h"
+#include "sheet.h"
+
+namespace window_test {
+
+// The lines of a memo, none for an empty one.
+inline QStringList MemoLines(const QPlainTextEdit* memo) {
+  const QString text = memo->toPlainText();
+  return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+}
+
+inline QStringList DefaultSheetLines() {
+  QStringList lines;
+  for (const std::string& line : tank::DefaultSheet()) lines << QString::fromStdString(line);
+  return lines;
+}
+
+// What an error box showed, and the run buttons' states while it was up.
+struct TBoxSeen {
+  QString text;
+  QString caption;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QMessageBox::StandardButtons buttons;
+  bool resetEnabled = false;
+  bool iterateEnabled = false;
+};
+
+// Closes each error box that opens while it lives, by its OK button, as a user would, and
+// records what the box showed.
+class TBoxCloser : public QObject {
+ public:
+  explicit TBoxCloser(QWidget* form) : form_(form) {
+    connect(&timer_, &QTimer::timeout, this, &TBoxCloser::CloseOpenBox);
+    timer_.start(0);
+  }
+  const QList<TBoxSeen>& Seen() const { return seen_; }
+  QStringList Texts() const {
+    QStringList texts;
+    for (const TBoxSeen& box : seen_) texts << box.text;
+    return texts;
+  }
+
+ private:
+  void CloseOpenBox() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || !box->isVisible()) return;
+    TBoxSeen seen;
+    seen.text = box->text();
+    seen.caption = box->windowTitle();
+    seen.icon = box->icon();
+    seen.buttons = box->standardButtons();
+    seen.resetEnabled = form_->findChild<QPushButton*>(QStringLiteral("cb_Reset"))->isEnabled();
+    seen.iterateEnabled =
+        form_->findChild<QPushButton*>(QStringLiteral("cb_Continue"))->isEnabled();
+    seen_ << seen;
+    box->button(QMessageBox::Ok)->click();
+  }
+
+  QWidget* form_;
+  QTimer timer_;
+  QList<TBoxSeen> seen_;
+};
+
+// The window under test and the user's ways of reaching its controls.
+class TFormDriver {
+ protected:
+  template <class T>
+  T* Control(const char* name) const {
+    T* control = form_->findChild<T*>(QLatin1String(name));
+    if (control == nullptr) qFatal("no control %s", name);
+    return control;
+  }
+  void Click(const char* button) const {
+    QTest::mouseClick(Control<QAbstractButton>(button), Qt::LeftButton);
+  }
+  // Brings a page to the front by clicking its tab.
+  void ShowPage(int index) const {
+    QTabBar* bar = Control<QTabWidget>("tab")->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+  }
+
+  std::unique_ptr<TForm1> form_;
+};
+
+}  // namespace window_test
