@@ -13,9 +13,10 @@
 //   message on the "VANA 1" page, the way a user presses the three buttons. A fault (TFault) is
 //   an outcome, not a failure; checks the walls, the iteration total, the number form of every
 //   message line and how many lines a fault leaves.
-// - KernelTarget: the bytes choose a field (values, free cells), two conductivities and a number
-//   of sweeps; Relax with TKernel::Plain and TKernel::Fast on copies must leave identical grids,
-//   report the same batches and throw the same fault.
+// - KernelTarget: the bytes choose a field (values, free cells), two conductivities, a number
+//   of sweeps and the fast kernel's SIMD target, vectors and threads; Relax with TKernel::Plain
+//   and TKernel::Fast on copies must leave identical grids, report the same batches and throw
+//   the same fault.
 //
 // A failed check prints what failed and aborts (which the fuzzer records as a crash), or throws
 // TCheckFailed when ThrowOnFailedCheck() was called (the replay tests).

@@ -14,6 +14,8 @@
 #include "fuzz_support.h"
 #include "fuzz_targets.h"
 #include "relax.h"
+#include "relax_fast.h"
+#include "relax_fast_pipeline.h"
 #include "setup.h"
 #include "sheet.h"
 #include "surface.h"
@@ -141,6 +143,19 @@ void FillField(TTank& tank, TByteReader& in, int range) {
   }
 }
 
+// The fast kernel's own choices, taken from one byte: the SIMD target (the best, or another that
+// this machine runs), one or two vectors per pipeline, and the threads (at most 4: the fuzzers
+// share the machine). 0 leaves a choice to the kernel.
+void ChooseFastMachine(std::uint8_t choice) {
+  static const std::vector<std::int64_t> targets = tank::fast::PipelineTargets();
+  const unsigned target = choice & 3U;
+  tank::fast::SetPipelineTargetForTest(
+      target == 0 || targets.empty() ? 0 : targets[(target - 1) % targets.size()]);
+  tank::fast::SetPipelineVectors(static_cast<int>(((choice >> 2U) & 3U) % 3));
+  static constexpr std::array<int, 8> kThreads = {0, 1, 1, 2, 2, 3, 4, 1};
+  tank::SetFastThreads(kThreads[(choice >> 4U) & 7U]);
+}
+
 struct TOutcome {
   std::vector<int> batches;
   std::optional<tank::TFault::TKind> fault;
@@ -186,6 +201,10 @@ void KernelTarget(const std::uint8_t* data, std::size_t size) {
       (plan & 7U) == 7 ? kLongerSweeps[in.Byte() & 7U] : kSweepsPerBatch[plan & 7U];
   const int batches = kBatches[(plan >> 3U) & 3U];
   const auto range = static_cast<int>((plan >> 5U) & 7U);
+  ChooseFastMachine(in.Byte());
+  struct TBackToDefaults {
+    ~TBackToDefaults() { ChooseFastMachine(0); }
+  } backToDefaults;
 
   TTank& p = *plain;
   p.Sigma[1] = ReadSigma(in);

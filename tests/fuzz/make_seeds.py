@@ -141,16 +141,18 @@ JOB = {
 }
 
 # Kernel inputs: byte 0 the plan (sweeps index | batches index << 3 | range << 5; sweeps index 7
-# takes one more byte), the two conductivities (a byte < 0x80 picks a table entry), the field
+# takes one more byte), the fast kernel's machine (SIMD target | vectors << 2 | threads index
+# << 4), the two conductivities (a byte < 0x80 picks a table entry), the field
 # layout (fixed share | random walls 4 | from the set-up 8), 8 seed bytes, then planted cells.
-SIGMA = {'0': 0, '-0': 1, '1': 2, '253': 3, '1540': 4, '-1': 9, 'tiny': 12, 'max': 14,
+SIGMA = {'0': 0, '-0': 1, '1': 2, '253': 3, '1540': 4, '3': 8, '-1': 9, 'tiny': 12, 'max': 14,
          'inf': 20, 'nan': 21}
 LONG = {-1: 0, 4: 1, 7: 2, 8: 3, 9: 4, 16: 5, 17: 6, 25: 7}
 
 
-def plan(sweeps_index, batches_index, field_range, longer=None):
+def plan(sweeps_index, batches_index, field_range, longer=None, target=0, vectors=0, threads=0):
     head = bytes([sweeps_index | (batches_index << 3) | (field_range << 5)])
-    return head + (bytes([LONG[longer]]) if sweeps_index == 7 else b'')
+    head += bytes([LONG[longer]]) if sweeps_index == 7 else b''
+    return head + bytes([target | (vectors << 2) | (threads << 4)])
 
 
 def sig(name):
@@ -191,6 +193,16 @@ KERNEL = {
     'seven-sweeps-part-of-a-pass': plan(7, 0, 5, 7) + sig('1') + sig('1') + layout(1) + seed(19),
     'eight-sweeps-one-pass': plan(7, 2, 0, 8) + sig('253') + sig('1540') + layout(setup=True)
     + seed(20),
+    'nine-sweeps-two-threads': plan(7, 0, 0, 9, threads=3, vectors=1) + sig('253') + sig('1540')
+    + layout(setup=True) + seed(24),
+    'twenty-five-sweeps-four-threads': plan(7, 2, 0, 25, threads=6, vectors=1) + sig('253')
+    + sig('1540') + layout(1) + seed(25),
+    'seventeen-sweeps-three-threads-two-vectors': plan(7, 0, 7, 17, threads=5, vectors=2)
+    + sig('1') + sig('3') + layout(2) + seed(26),
+    'second-simd-target': plan(7, 0, 0, 16, target=2) + sig('253') + sig('1540')
+    + layout(setup=True) + seed(27),
+    'third-simd-target-two-threads': plan(7, 3, 1, 9, target=3, threads=3) + sig('1') + sig('1')
+    + layout(1) + seed(28),
     'nine-sweeps-two-passes': plan(7, 0, 0, 9) + sig('253') + sig('1540') + layout(setup=True)
     + seed(21),
     'seventeen-sweeps-three-passes': plan(7, 2, 2, 17) + sig('1') + sig('1540') + layout(2)
