@@ -364,6 +364,15 @@ case_help_and_version_exit_0() {
   solve --version
   expect_status 0
   expect_stdout "Quellor 2000 ver 0.150"
+  # Without --solve as well, and without a display: neither opens the window.
+  DISPLAY= "$quellor" --version >"$out" 2>"$err"
+  status=$?
+  expect_status 0
+  expect_stdout "Quellor 2000 ver 0.150"
+  DISPLAY= "$quellor" --help >"$out" 2>"$err"
+  status=$?
+  expect_status 0
+  grep -q '^Usage: quellor ' "$out" || fail "no usage line without --solve"
 }
 
 case_sheet_missing() {
