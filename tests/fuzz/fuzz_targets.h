@@ -9,8 +9,8 @@
 //   exactly what the key table says, a "typ" beyond 64 bits faulting as an invalid operation.
 // - CountTarget: the bytes are a count text. Checks TextToCount against a second reading of the
 //   rules in 64-bit arithmetic, and that leading spaces change nothing.
-// - JobTarget: the bytes are a sheet; set-up, one run of N = 10 (one sweep a batch), then the
-//   message on the "VANA 1" page, the way a user presses the three buttons. A fault (TFault) is
+// - JobTarget: the bytes are a sheet; set-up, one run of N = 10 (one sweep a batch, plain
+//   kernel), then the message on the "VANA 1" page, the way a user presses the three buttons. A fault (TFault) is
 //   an outcome, not a failure; checks the walls, the iteration total, the number form of every
 //   message line and how many lines a fault leaves.
 // - KernelTarget: the bytes choose a field (values, free cells), two conductivities, a number

@@ -1,6 +1,8 @@
 // The whole job in one process, as a user presses the buttons: "ReSet" on an arbitrary sheet,
 // one "Iterating" of 10 (one sweep a batch, enough to reach the interface rule), "Make e-mail"
-// on the "VANA 1" page.
+// on the "VANA 1" page. The run uses the plain kernel: the kernel target holds the fast one to
+// the plain one's grids on every field, and under AddressSanitizer the fast kernel's vector code
+// runs some twenty times slower, too slow for ten million whole jobs.
 #include <memory>
 #include <optional>
 #include <regex>
@@ -116,10 +118,13 @@ void JobTarget(const std::uint8_t* data, std::size_t size) {
     int last = -1;
     bool inOrder = true;
     const std::optional<TFault> runFault = Press([&] {
-      tank::RunRelaxation(*tank, *surface, kCount, [&](int position) {
-        inOrder = inOrder && position == last + 1;
-        last = position;
-      });
+      tank::RunRelaxation(
+          *tank, *surface, kCount,
+          [&](int position) {
+            inOrder = inOrder && position == last + 1;
+            last = position;
+          },
+          tank::TKernel::Plain);
     });
     Check(inOrder, "the progress positions do not count up from 0");
     Check(WallsGrounded(*tank), "a run writes a wall cell");

@@ -144,7 +144,7 @@ void FillField(TTank& tank, TByteReader& in, int range) {
 }
 
 // The fast kernel's own choices, taken from one byte: the SIMD target (the best, or another that
-// this machine runs), one or two vectors per pipeline, and the threads (at most 4: the fuzzers
+// this machine runs), one or two vectors per pipeline, and the threads (at most 3: the fuzzers
 // share the machine). 0 leaves a choice to the kernel.
 void ChooseFastMachine(std::uint8_t choice) {
   static const std::vector<std::int64_t> targets = tank::fast::PipelineTargets();
@@ -152,7 +152,7 @@ void ChooseFastMachine(std::uint8_t choice) {
   tank::fast::SetPipelineTargetForTest(
       target == 0 || targets.empty() ? 0 : targets[(target - 1) % targets.size()]);
   tank::fast::SetPipelineVectors(static_cast<int>(((choice >> 2U) & 3U) % 3));
-  static constexpr std::array<int, 8> kThreads = {0, 1, 1, 2, 2, 3, 4, 1};
+  static constexpr std::array<int, 8> kThreads = {0, 1, 1, 2, 2, 3, 3, 1};
   tank::SetFastThreads(kThreads[(choice >> 4U) & 7U]);
 }
 

@@ -195,7 +195,7 @@ KERNEL = {
     + seed(20),
     'nine-sweeps-two-threads': plan(7, 0, 0, 9, threads=3, vectors=1) + sig('253') + sig('1540')
     + layout(setup=True) + seed(24),
-    'twenty-five-sweeps-four-threads': plan(7, 2, 0, 25, threads=6, vectors=1) + sig('253')
+    'twenty-five-sweeps-three-threads': plan(7, 2, 0, 25, threads=6, vectors=1) + sig('253')
     + sig('1540') + layout(1) + seed(25),
     'seventeen-sweeps-three-threads-two-vectors': plan(7, 0, 7, 17, threads=5, vectors=2)
     + sig('1') + sig('3') + layout(2) + seed(26),
