@@ -159,17 +159,11 @@ void THostileWindowTest::initTestCase() {
 }
 
 void THostileWindowTest::init() {
-  ResetTankAndSurface();
-  form_ = std::make_unique<TForm1>();
-  Form1 = form_.get();
-  PlaceMainWindow(*form_);
-  form_->activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+  QVERIFY(OpenFreshWindow());
 }
 
 void THostileWindowTest::cleanup() {
-  Form1 = nullptr;
-  form_.reset();
+  CloseWindow();
 }
 
 // The grid, the picture and the run's labels are the core's. `area` is the part of the picture

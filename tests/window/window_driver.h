@@ -18,6 +18,8 @@
 
 #include "form1.h"
 #include "sheet.h"
+#include "start_up.h"
+#include "tank_global.h"
 
 namespace window_test {
 
@@ -82,6 +84,21 @@ class TBoxCloser : public QObject {
 // The window under test and the user's ways of reaching its controls.
 class TFormDriver {
  protected:
+  // A fresh tank and a fresh window, placed and active as at start-up; false when it never
+  // became active.
+  bool OpenFreshWindow() {
+    ResetTankAndSurface();
+    form_ = std::make_unique<TForm1>();
+    Form1 = form_.get();
+    PlaceMainWindow(*form_);
+    form_->activateWindow();
+    return QTest::qWaitForWindowActive(form_.get());
+  }
+  void CloseWindow() {
+    Form1 = nullptr;
+    form_.reset();
+  }
+
   template <class T>
   T* Control(const char* name) const {
     T* control = form_->findChild<T*>(QLatin1String(name));

@@ -172,17 +172,11 @@ void TWindowTest::initTestCase() {
 }
 
 void TWindowTest::init() {
-  ResetTankAndSurface();
-  form_ = std::make_unique<TForm1>();
-  Form1 = form_.get();
-  PlaceMainWindow(*form_);
-  form_->activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+  QVERIFY(OpenFreshWindow());
 }
 
 void TWindowTest::cleanup() {
-  Form1 = nullptr;
-  form_.reset();
+  CloseWindow();
 }
 
 void TWindowTest::Do(const QStringList& steps) const {
