@@ -16,7 +16,7 @@
 // - KernelTarget: the bytes choose a field (values, free cells), two conductivities, a number
 //   of sweeps and the fast kernel's SIMD target, vectors and threads; Relax with TKernel::Plain
 //   and TKernel::Fast on copies must leave identical grids, report the same batches and throw
-//   the same fault.
+//   the same fault, and no sweep may fault where SweepsCannotFault says none can.
 //
 // A failed check prints what failed and aborts (which the fuzzer records as a crash), or throws
 // TCheckFailed when ThrowOnFailedCheck() was called (the replay tests).

@@ -216,6 +216,9 @@ void KernelTarget(const std::uint8_t* data, std::size_t size) {
 
   const TOutcome plainOutcome = RunKernel(p, sweepsPerBatch, batches, tank::TKernel::Plain);
   const TOutcome fastOutcome = RunKernel(f, sweepsPerBatch, batches, tank::TKernel::Fast);
+  // The promise that long unobserved runs rely on: conductivities that it passes never fault.
+  Check(!(plainOutcome.fault && tank::SweepsCannotFault(p)),
+        "a sweep faults for conductivities that SweepsCannotFault passes");
   Check(plainOutcome.fault == fastOutcome.fault, "the kernels fault differently");
   Check(plainOutcome.faultText == fastOutcome.faultText, "the kernels' fault texts differ");
   Check(plainOutcome.batches == fastOutcome.batches, "the kernels report other batches");
