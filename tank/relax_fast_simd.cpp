@@ -170,7 +170,7 @@ HWY_INLINE void SweepCells(int first, int last, std::int32_t* older, const std::
   for (int x = first; x <= last; ++x) {
     std::int32_t* slot = older + x * kSlot;
     V value;
-    auto vector = [&](auto v) {
+    auto vector = [&](auto v) HWY_ATTR __attribute__((always_inline)) {
       constexpr int kV = decltype(v)::value;
       const V right = hn::LoadU(d, older + (x + 1) * kSlot + kV * L);  // S_{t−2}[x+1]
       const V above = hn::LoadU(d, prev + x * kSlot + 1 + kV * L);     // O_{t−1}[x]

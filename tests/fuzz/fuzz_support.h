@@ -64,6 +64,12 @@ class TByteReader {
 
 // SplitMix64 (Steele, Lea and Flood, "Fast splittable pseudorandom number generators", 2014):
 // a whole field from a few seed bytes.
+// A number in [0, n) from the high half of a random number: a multiplication, where `% n` would
+// be a 64-bit division per grid cell.
+inline std::uint32_t ScaledBelow(std::uint64_t random, std::uint32_t n) {
+  return static_cast<std::uint32_t>(((random >> 32U) * n) >> 32U);
+}
+
 class TSplitMix {
  public:
   explicit TSplitMix(std::uint64_t seed) : state_(seed) {}

@@ -78,11 +78,11 @@ std::int32_t FieldValue(int range, TSplitMix& random) {
   const auto low32 = static_cast<std::uint32_t>(r);
   switch (range) {
     case 0:  // electrode potentials, 0..10 V
-      return static_cast<std::int32_t>(r % 10000001U);
+      return static_cast<std::int32_t>(ScaledBelow(r, 10000001U));
     case 1:  // small, both signs: the truncation of negative sums
-      return static_cast<std::int32_t>(r % 7U) - 3;
+      return static_cast<std::int32_t>(ScaledBelow(r, 7U)) - 3;
     case 2:  // the ±536 870 911 µV within which the four-term sum stays in 32 bits
-      return static_cast<std::int32_t>(r % 1073741823U) - 536870911;
+      return static_cast<std::int32_t>(ScaledBelow(r, 1073741823U)) - 536870911;
     case 3:  // near that bound, beyond it too
       return static_cast<std::int32_t>(0x1FFFFFF0U + (low32 & 0x1FU)) * ((r >> 40U) & 1U ? -1 : 1);
     case 4:  // zero
@@ -195,11 +195,15 @@ void KernelTarget(const std::uint8_t* data, std::size_t size) {
   // pass of 4 or 8 sweeps partly or wholly, or needs several passes (and so threads).
   const std::uint8_t plan = in.Byte();
   static constexpr std::array<std::int32_t, 8> kSweepsPerBatch = {1, 1, 1, 2, 2, 3, 0, 0};
-  static constexpr std::array<std::int32_t, 8> kLongerSweeps = {-1, 4, 7, 8, 9, 16, 17, 25};
+  static constexpr std::array<std::int32_t, 8> kLongerSweeps = {-1, 4, 7, 8, 9, 15, 16, 17};
   static constexpr std::array<int, 4> kBatches = {1, 1, 2, 3};
   const std::int32_t sweepsPerBatch =
       (plan & 7U) == 7 ? kLongerSweeps[in.Byte() & 7U] : kSweepsPerBatch[plan & 7U];
-  const int batches = kBatches[(plan >> 3U) & 3U];
+  // At most 18 sweeps in all: the plain kernel's sweeps are most of an input's time, and 17
+  // already make three passes of 8 lanes or two of 16, enough for three threads to hand over.
+  constexpr std::int32_t kMostSweeps = 18;
+  const int batches =
+      sweepsPerBatch * kBatches[(plan >> 3U) & 3U] > kMostSweeps ? 1 : kBatches[(plan >> 3U) & 3U];
   const auto range = static_cast<int>((plan >> 5U) & 7U);
   ChooseFastMachine(in.Byte());
   struct TBackToDefaults {
