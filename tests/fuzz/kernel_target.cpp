@@ -202,8 +202,8 @@ void KernelTarget(const std::uint8_t* data, std::size_t size) {
   // At most 18 sweeps in all: the plain kernel's sweeps are most of an input's time, and 17
   // already make three passes of 8 lanes or two of 16, enough for three threads to hand over.
   constexpr std::int32_t kMostSweeps = 18;
-  const int batches =
-      sweepsPerBatch * kBatches[(plan >> 3U) & 3U] > kMostSweeps ? 1 : kBatches[(plan >> 3U) & 3U];
+  const int planned = kBatches[(plan >> 3U) & 3U];
+  const int batches = sweepsPerBatch * planned > kMostSweeps ? 1 : planned;
   const auto range = static_cast<int>((plan >> 5U) & 7U);
   ChooseFastMachine(in.Byte());
   struct TBackToDefaults {
