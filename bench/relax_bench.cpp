@@ -7,15 +7,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
 #include "relax.h"
-#include "relax_fast.h"
 #include "setup.h"
 #include "sheet.h"
 #include "surface.h"
 #include "tank_state.h"
+#include "thread_policy.h"
 
 namespace {
 
@@ -34,23 +35,26 @@ const tank::TTank& DefaultField() {
 
 constexpr double kCellsPerSweep = 199.0 * 199.0;
 
-// threads: 0 lets the kernel choose, as the program does.
+// threads: 0 lets the kernel choose within the CPUs the program's policy leaves it, as the
+// program does.
 void RunKernel(benchmark::State& state, TKernel kernel, int threads) {
   const auto count = static_cast<std::int32_t>(state.range(0));
-  tank::SetFastThreads(threads);
+  tank::fast::TSettings settings;
+  settings.threads = threads;
+  settings.threadBudget = policy::IdleCpus();
   auto tank = std::make_unique<tank::TTank>();
+  tank::TRelaxReport report;
   for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the library's idiom
     state.PauseTiming();
     *tank = DefaultField();
     state.ResumeTiming();
-    tank::Relax(*tank, count / 10, 10, nullptr, kernel);
+    report = tank::Relax(*tank, count / 10, 10, nullptr, {kernel, settings});
     benchmark::DoNotOptimize(tank->Vana[100][100].Value);
   }
   const double cells = kCellsPerSweep * (count / 10 * 10);
   state.counters["cell_update"] = benchmark::Counter(
       cells, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-  state.counters["threads"] = kernel == TKernel::Plain ? 1 : tank::FastThreadsUsed();
-  tank::SetFastThreads(0);
+  state.counters["threads"] = kernel == TKernel::Plain ? 1 : report.fast.threads;
 }
 
 // The literal in-place sweep over Vana[X][Y].
@@ -63,7 +67,7 @@ void BM_FastOneThread(benchmark::State& state) {
   RunKernel(state, TKernel::Fast, 1);
 }
 void BM_FastAllThreads(benchmark::State& state) {
-  RunKernel(state, TKernel::Fast, tank::FastThreads());
+  RunKernel(state, TKernel::Fast, std::min(policy::IdleCpus(), tank::fast::kMaxThreads));
 }
 void BM_FastChosenThreads(benchmark::State& state) {
   RunKernel(state, TKernel::Fast, 0);

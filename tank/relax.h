@@ -14,28 +14,51 @@
 #include <cstdint>
 #include <functional>
 
+#include "fast/fast_relax.h"
 #include "tank_state.h"
 
 namespace tank {
 
 enum class TKernel {
   Plain,  // the literal in-place sweep over Vana[X][Y]
-  Fast,   // the fast kernel; identical grids for every input
+  Fast,   // the fast kernel (fast/fast_relax.h) where it covers the tank; identical grids
+};
+
+// Which kernel, and what the fast one is given (threads, vectors, SIMD target; all its own
+// choice by default). A kernel alone converts to settings.
+struct TRelaxSettings {
+  TKernel kernel = TKernel::Fast;
+  fast::TSettings fast{};
+
+  TRelaxSettings() = default;
+  TRelaxSettings(TKernel k) : kernel(k) {}  // NOLINT(google-explicit-constructor)
+  TRelaxSettings(TKernel k, const fast::TSettings& f) : kernel(k), fast(f) {}
+};
+
+// What a Relax call ran: the kernel, and the fast kernel's report (all 0 when the plain one ran).
+struct TRelaxReport {
+  TKernel kernel = TKernel::Plain;
+  fast::TReport fast{};
 };
 
 // Called after each finished batch with its number, 1..batches.
-using TBatchDone = std::function<void(int batch)>;
+using TBatchDone = fast::TBatchDone;
 
 // One sweep, exactly as the rule reads.
 void SweepPlain(TTank& tank);
 
-// True when no sweep can fault for these conductivities, whatever the grid holds: the interface
-// rule's products, sum, quotient and rounding all stay in range.
+// The interface rule for one cell, each step checked: the plain kernel's.
+std::int32_t InterfaceValue(std::int32_t above, std::int32_t below, long double sigma1,
+                            long double sigma2);
+
+// True when no sweep can fault for these conductivities, whatever the grid holds (relax_bounds.h).
 bool SweepsCannotFault(const TTank& tank);
 
 // `batches` batches of `sweepsPerBatch` sweeps each (none when it is 0 or negative), calling
-// batchDone after each batch. The result is the same for every kernel.
-void Relax(TTank& tank, std::int32_t sweepsPerBatch, int batches, const TBatchDone& batchDone,
-           TKernel kernel = TKernel::Fast);
+// batchDone after each batch. The result is the same for every kernel and every setting. The
+// fast kernel runs where settings ask for it and it covers the tank; the plain one otherwise,
+// and wherever a sweep could fault, so that a fault leaves exactly the plain kernel's state.
+TRelaxReport Relax(TTank& tank, std::int32_t sweepsPerBatch, int batches,
+                   const TBatchDone& batchDone, const TRelaxSettings& settings = {});
 
 }  // namespace tank

@@ -11,10 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "fast/fast_relax.h"
+#include "fast/pipeline.h"
 #include "fault.h"
 #include "relax.h"
-#include "relax_fast.h"
-#include "relax_fast_pipeline.h"
+#include "relax_bounds.h"
 #include "setup.h"
 #include "sheet.h"
 #include "surface.h"
@@ -160,19 +161,20 @@ struct TOutcome {
   std::vector<std::int32_t> values;
   std::vector<bool> free;
   std::string fault;
+  TRelaxReport report;
 };
 
-TOutcome RunKernel(const TCase& c, TKernel kernel) {
+TOutcome RunKernel(const TCase& c, const TRelaxSettings& settings) {
   auto tank = MakeTank(c);
   TOutcome outcome;
   try {
-    Relax(
+    outcome.report = Relax(
         *tank, c.sweepsPerBatch, c.batches,
         [&](int batch) {
           outcome.batchesDone.push_back(batch);
           outcome.gridAtBatch.push_back(Values(*tank));
         },
-        kernel);
+        settings);
   } catch (const TFault& fault) {
     outcome.fault = fault.what();
   }
@@ -210,28 +212,45 @@ void ExpectSameOutcome(const TOutcome& plain, const TOutcome& fast, const std::s
   EXPECT_TRUE(plain.free == fast.free);
 }
 
-// Runs the fast kernel on every SIMD target this machine runs, with pipelines of one and of two
-// vectors, on 1, 2 and 8 threads and on the threads it chooses itself (0).
-class FastMatchesPlain : public ::testing::TestWithParam<TCase> {
- protected:
-  void TearDown() override {
-    fast::SetPipelineTargetForTest(0);
-    fast::SetPipelineVectors(0);
-    SetFastThreads(0);
-  }
+// The fast kernel's settings that every differential test runs: every SIMD target this build
+// has and this machine runs; pipelines of one and of two vectors on 1, 2 and 8 threads and on the
+// threads it chooses itself (0, all CPUs to choose from); and its own choice of both.
+struct TMachine {
+  fast::TSettings settings;
+  std::string name;
 };
+
+std::vector<TMachine> EveryMachine() {
+  struct TShape {
+    int vectors, threads;
+  };
+  const TShape shapes[] = {{0, 0}, {1, 0}, {2, 0}, {1, 1}, {2, 1}, {1, 2}, {2, 2}, {1, 8}, {2, 8}};
+  std::vector<TMachine> machines;
+  for (const std::int64_t target : fast::Targets()) {
+    for (const TShape& shape : shapes) {
+      fast::TSettings settings;
+      settings.target = target;
+      settings.vectors = shape.vectors;
+      settings.threads = shape.threads;
+      settings.threadBudget = fast::kMaxThreads;
+      auto count = [](int n, const char* what) {
+        return n == 0 ? std::string("its own ") + what : std::to_string(n) + " " + what;
+      };
+      machines.push_back({settings, std::string(fast::TargetName(target)) + ", " +
+                                        count(shape.vectors, "vectors") + ", " +
+                                        count(shape.threads, "threads")});
+    }
+  }
+  return machines;
+}
+
+class FastMatchesPlain : public ::testing::TestWithParam<TCase> {};
 
 TEST_P(FastMatchesPlain, CellForCell) {
   const TCase& c = GetParam();
   const TOutcome plain = RunKernel(c, TKernel::Plain);
-  for (const std::int64_t target : fast::PipelineTargets()) {
-    fast::SetPipelineTargetForTest(target);
-    for (const int threads : {1, 2, 8}) {
-      SetFastThreads(threads);
-      ExpectSameOutcome(plain, RunKernel(c, TKernel::Fast),
-                        std::string(fast::PipelineTargetName(target)) + ", " +
-                            std::to_string(threads) + " threads");
-    }
+  for (const TMachine& machine : EveryMachine()) {
+    ExpectSameOutcome(plain, RunKernel(c, {TKernel::Fast, machine.settings}), machine.name);
   }
 }
 
@@ -346,7 +365,7 @@ TEST(FastInterface, CannotFaultOnlyWhereNoNeighboursCanMakeItFault) {
       {1, -(1 - std::ldexp(1.0L, -40)), false, "nearly cancelling: the quotient can pass 2^63"},
   };
   for (const TRow& row : rows) {
-    EXPECT_EQ(fast::InterfaceCannotFault(row.sigma1, row.sigma2), row.cannotFault) << row.shows;
+    EXPECT_EQ(InterfaceCannotFault(row.sigma1, row.sigma2), row.cannotFault) << row.shows;
   }
 }
 

@@ -1,5 +1,5 @@
-// One thread's passes of the skewed sweep pipeline (relax_fast_pipeline.h says why the order is
-// exact), compiled for each x86 SIMD target and chosen at run time by Highway's dispatch.
+// One thread's passes of the skewed sweep pipeline (pipeline.h says why the order is exact),
+// compiled for each x86 SIMD target and chosen at run time.
 //
 // Each cell waits for its left neighbour, so the chain left + (right + above + below) → |·| >> 2
 // with the sign restored → fixed-cell select must stay short: the three other terms are summed
@@ -13,11 +13,12 @@
 #endif
 
 #undef HWY_TARGET_INCLUDE
-#define HWY_TARGET_INCLUDE "relax_fast_simd.cpp"
+#define HWY_TARGET_INCLUDE "fast/pipeline_simd.cpp"
 #include "hwy/foreach_target.h"  // IWYU pragma: keep
 // foreach_target.h must come first: it compiles this file once per target.
+#include "fast_relax.h"
 #include "hwy/highway.h"
-#include "relax_fast_pipeline.h"
+#include "pipeline.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <cpuid.h>
@@ -27,8 +28,8 @@
 #include <atomic>
 #include <vector>
 
-#ifndef TANK_RELAX_FAST_SIMD_ONCE
-#define TANK_RELAX_FAST_SIMD_ONCE
+#ifndef TANK_FAST_PIPELINE_SIMD_ONCE
+#define TANK_FAST_PIPELINE_SIMD_ONCE
 namespace tank::fast {
 namespace {
 alignas(64) const std::int32_t kZeroRow[kGridSize] = {};
@@ -157,11 +158,12 @@ template <int kVec>
 struct TCarry {
   V left[kVec];  // O_t[x − 1]
   V old[kVec];   // S_{t−2}[x]: the cell's value before this lane's sweep, kept where it is fixed
+  V changed[kVec];  // kCheck: the OR of new ^ old over the step's cells so far (0: none changed)
 };
 
 // Cells x in [first, last] of step t. `older` holds step t − 2 and becomes step t (each slot is
 // written after the one to its right has been read); `prev` holds step t − 1.
-template <int kVec, TSelect kSelect>
+template <int kVec, bool kCheck, TSelect kSelect>
 HWY_INLINE void SweepCells(int first, int last, std::int32_t* older, const std::int32_t* prev,
                            const TRowRef& in, const TRowRef& out, const TFreeMask& mask,
                            TCarry<kVec>& c) {
@@ -178,6 +180,7 @@ HWY_INLINE void SweepCells(int first, int last, std::int32_t* older, const std::
       value =
           mask.Select<kSelect, kVec, kV>(x, Average4(right, above, below, c.left[kV]), c.old[kV]);
       hn::StoreU(value, d, slot + 1 + kV * L);
+      if constexpr (kCheck) c.changed[kV] = hn::Or(c.changed[kV], hn::Xor(value, c.old[kV]));
       c.left[kV] = value;
       c.old[kV] = right;
     };
@@ -189,10 +192,11 @@ HWY_INLINE void SweepCells(int first, int last, std::int32_t* older, const std::
 }
 
 // Cells 1..199 of step t; fixed cells in the lanes' rows lie in [maskedFirst, maskedLast].
-template <int kVec>
+// kCheck: `changed` gets per lane whether the step changed a cell (nonzero) or none (0).
+template <int kVec, bool kCheck>
 HWY_INLINE void SweepStep(std::int32_t* older, const std::int32_t* prev, const TRowRef& in,
                           const TRowRef& out, const TFreeMask& mask, const std::int32_t* wallLeft,
-                          int maskedFirst, int maskedLast, bool passThrough) {
+                          int maskedFirst, int maskedLast, bool passThrough, V* changed) {
   const D d;
   constexpr int kLast = kGridLast - 1;
   constexpr int kSlot = Slot<kVec>();
@@ -200,21 +204,26 @@ HWY_INLINE void SweepStep(std::int32_t* older, const std::int32_t* prev, const T
   for (int v = 0; v < kVec; ++v) {
     c.left[v] = hn::Load(d, wallLeft + v * L);
     c.old[v] = hn::LoadU(d, older + kSlot + v * L);  // S_{t−2}[1]
+    c.changed[v] = hn::Zero(d);
   }
+  constexpr TSelect kActive = TSelect::Active;
+  constexpr TSelect kBoth = TSelect::FreeAndActive;
+  constexpr TSelect kNone = TSelect::None;
+  constexpr TSelect kFree = TSelect::Free;
   if (passThrough && maskedFirst > maskedLast) {
-    SweepCells<kVec, TSelect::Active>(1, kLast, older, prev, in, out, mask, c);
+    SweepCells<kVec, kCheck, kActive>(1, kLast, older, prev, in, out, mask, c);
   } else if (passThrough) {
-    SweepCells<kVec, TSelect::Active>(1, maskedFirst - 1, older, prev, in, out, mask, c);
-    SweepCells<kVec, TSelect::FreeAndActive>(maskedFirst, maskedLast, older, prev, in, out, mask,
-                                             c);
-    SweepCells<kVec, TSelect::Active>(maskedLast + 1, kLast, older, prev, in, out, mask, c);
+    SweepCells<kVec, kCheck, kActive>(1, maskedFirst - 1, older, prev, in, out, mask, c);
+    SweepCells<kVec, kCheck, kBoth>(maskedFirst, maskedLast, older, prev, in, out, mask, c);
+    SweepCells<kVec, kCheck, kActive>(maskedLast + 1, kLast, older, prev, in, out, mask, c);
   } else if (maskedFirst > maskedLast) {
-    SweepCells<kVec, TSelect::None>(1, kLast, older, prev, in, out, mask, c);
+    SweepCells<kVec, kCheck, kNone>(1, kLast, older, prev, in, out, mask, c);
   } else {
-    SweepCells<kVec, TSelect::None>(1, maskedFirst - 1, older, prev, in, out, mask, c);
-    SweepCells<kVec, TSelect::Free>(maskedFirst, maskedLast, older, prev, in, out, mask, c);
-    SweepCells<kVec, TSelect::None>(maskedLast + 1, kLast, older, prev, in, out, mask, c);
+    SweepCells<kVec, kCheck, kNone>(1, maskedFirst - 1, older, prev, in, out, mask, c);
+    SweepCells<kVec, kCheck, kFree>(maskedFirst, maskedLast, older, prev, in, out, mask, c);
+    SweepCells<kVec, kCheck, kNone>(maskedLast + 1, kLast, older, prev, in, out, mask, c);
   }
+  for (int v = 0; v < kVec; ++v) changed[v] = c.changed[v];
 }
 
 // The interface row of one lane from its rows 99 (`above`) and 101 (`below`), slot by slot.
@@ -263,7 +272,8 @@ class TThreadPasses {
         rem_(batch.sweeps - (batch.passes - 1) * grid.lanes),
         Q_((batch.passes - thread + batch.threads - 1) / batch.threads),
         own_(batch.progress[thread].steps),
-        pred_(batch.progress[(thread + batch.threads - 1) % batch.threads].steps) {
+        pred_(batch.progress[(thread + batch.threads - 1) % batch.threads].steps),
+        gate_(*batch.gate) {
     predSeen_ = pred_.load(std::memory_order_acquire);
     const int pred = (thread + T_ - 1) % T_;
     const std::int64_t predPasses = (M_ - pred + T_ - 1) / T_;
@@ -271,6 +281,16 @@ class TThreadPasses {
   }
 
   std::int64_t Passes() const { return Q_; }
+
+  // Asks whether this thread's pass q may start (see TPassGate); if not, this thread's passes
+  // end before it. Called before the pass first reads a row or waits for one (kDecideAhead).
+  bool Admit(std::int64_t q) {
+    if (q >= Q_) return false;
+    if (gate_.Admit(Global(q))) return true;
+    Q_ = q;
+    return false;
+  }
+  void CloseGate() { gate_.Close(); }
   // The steps in which some lane of the batch's last pass carries no sweep (empty if this thread
   // does not run that pass or it is full).
   std::int64_t IdleFrom() const {
@@ -383,7 +403,7 @@ class TThreadPasses {
  private:
   // Waiting publishes exactly what is done first. Then no cycle of waits can close: each thread
   // waits for its predecessor to be at most kLead steps ahead of what it published,
-  // and T such leads fit in one pass (see the thread cap in relax_fast.cpp).
+  // and T such leads fit in one pass (see the thread cap in fast_relax.cpp).
   void Await(std::uint32_t needed, std::int64_t done) {
     if (Reached(predSeen_, needed)) return;
     predSeen_ = pred_.load(std::memory_order_acquire);
@@ -412,12 +432,30 @@ class TThreadPasses {
   const int T_;
   const std::int64_t M_;
   const std::int64_t rem_;  // lanes that carry a sweep in pass M − 1
-  const std::int64_t Q_;    // this thread's passes
+  std::int64_t Q_;          // this thread's passes (fewer once the gate has closed)
   std::atomic<std::uint32_t>& own_;
   const std::atomic<std::uint32_t>& pred_;
+  TPassGate& gate_;
   std::uint32_t predSeen_ = 0;
   std::int64_t predEnd_ = 0;  // the predecessor's step count at the end of the batch
 };
+
+// Steps before a pass's first read at which its thread asks the gate: Input looks kLookAhead
+// steps ahead, and lane 0 reads its row two steps early.
+constexpr int kDecideAhead = kLookAhead + 4;
+
+// Whether step t counts the changed cells: all of a checked pass's lanes are then counted from
+// their first row to their last (kCheckEvery).
+template <int LV>
+inline bool CountsChanges(std::int64_t t) {
+  if (t < 0) return false;
+  if constexpr (kCheckEvery == 1) {
+    return true;
+  } else {
+    const std::int64_t pass = t / kPeriod;
+    return pass % kCheckEvery == 0 || (pass % kCheckEvery == 1 && t % kPeriod < 2 * (LV - 1));
+  }
+}
 
 template <int kVec>
 void RunThreadT(const TGridPlan& grid, const TBatchPlan& batch, int thread, const TLaneRows& rows) {
@@ -426,8 +464,8 @@ void RunThreadT(const TGridPlan& grid, const TBatchPlan& batch, int thread, cons
   const D d;
   const D8 d8;
   TThreadPasses passes(grid, batch, thread);
-  if (passes.Passes() <= 0) return;
-  const std::int64_t end = passes.EndStep();
+  if (!passes.Admit(0)) return;
+  std::int64_t end = passes.EndStep();
 
   alignas(64) std::uint8_t pick[L * 4];
   for (int k = 0; k < L; ++k) {
@@ -435,7 +473,9 @@ void RunThreadT(const TGridPlan& grid, const TBatchPlan& batch, int thread, cons
   }
   const hn::Vec<D8> pickV = hn::Load(d8, pick);
   alignas(64) std::int32_t active[LV];
+  alignas(64) std::int32_t changed[LV];  // per lane: nonzero once its sweep has changed a cell
   alignas(64) std::int32_t interfaceRow[kGridSize];
+  alignas(64) std::int32_t interfaceOld[kGridSize];
   std::int32_t sink = 0;
 
   std::int32_t* older = rows.slots[0];  // step t − 2
@@ -443,10 +483,19 @@ void RunThreadT(const TGridPlan& grid, const TBatchPlan& batch, int thread, cons
   std::int64_t published = -2;
   const std::int64_t idleFrom = passes.IdleFrom();
   for (int k = 0; k < LV; ++k) active[k] = -1;
+  for (int k = 0; k < LV; ++k) changed[k] = -1;
+  std::int64_t nextPass = 1;
+  std::int64_t nextDecision = kPeriod - kDecideAhead;
 
   for (std::int64_t t = -2; t < end; ++t) {
+    if (t == nextDecision) {
+      if (!passes.Admit(nextPass)) end = passes.EndStep();
+      ++nextPass;
+      nextDecision += kPeriod;
+    }
     const TLanePlace first = PlaceOf(t, 0);
     const int v = first.row;  // t mod kPeriod
+    const bool counts = CountsChanges<LV>(t);
 
     // In the batch's last pass, the lanes beyond its last sweep pass their input on unchanged.
     bool passThrough = false;
@@ -464,27 +513,52 @@ void RunThreadT(const TGridPlan& grid, const TBatchPlan& batch, int thread, cons
     TFreeMask mask{grid.freeWindows + v, grid.windowStride, pickV, {}};
     for (int w = 0; w < kVec; ++w) mask.active[w] = hn::Load(d, active + w * L);
 
+    // The interface row's values before this step, where a lane is on it: S_{t−2} of that lane.
+    const std::int8_t* special = grid.specialLanes + v * kSpecialLanes;
+    if (counts) {
+      for (int i = 0; i < kSpecialLanes && special[i] >= 0; ++i) {
+        const int k = special[i];
+        if (PlaceOf(t, k).row != kInterfaceRow) continue;
+        for (int x = 1; x < kGridLast; ++x) interfaceOld[x] = older[x * kSlot + k];
+      }
+    }
+
     // The right wall as this step's lanes see it at X = 200.
     for (int w = 0; w < kVec; ++w) {
       hn::StoreU(hn::Load(d, grid.wallRight + v * LV + w * L), d,
                  older + kGridLast * kSlot + w * L);
     }
-    SweepStep<kVec>(older, prev, in, out, mask, grid.wallLeft + v * LV, grid.maskedFirst[v],
-                    grid.maskedLast[v], passThrough);
+    const std::int32_t* wallLeft = grid.wallLeft + v * LV;
+    V stepChanged[kVec];
+    if (counts) {
+      SweepStep<kVec, true>(older, prev, in, out, mask, wallLeft, grid.maskedFirst[v],
+                            grid.maskedLast[v], passThrough, stepChanged);
+      // Only the lanes on layer rows: the others' results are replaced below.
+      for (int w = 0; w < kVec; ++w) {
+        const V onLayer = hn::Load(d, grid.layerLanes + v * LV + w * L);
+        const V sofar = hn::Load(d, changed + w * L);
+        hn::Store(hn::Or(sofar, hn::And(stepChanged[w], onLayer)), d, changed + w * L);
+      }
+    } else {
+      SweepStep<kVec, false>(older, prev, in, out, mask, wallLeft, grid.maskedFirst[v],
+                             grid.maskedLast[v], passThrough, stepChanged);
+    }
 
     // Lanes on the walls or the interface row computed the layer rule there; their results are
     // replaced now. That lane's O_t and the next lane's S_t are the same value of the row, and the
     // next step reads it long after these narrow stores have reached the cache.
-    for (int i = 0; i < kSpecialLanes; ++i) {
-      const int k = grid.specialLanes[v * kSpecialLanes + i];
-      if (k < 0) break;
+    for (int i = 0; i < kSpecialLanes && special[i] >= 0; ++i) {
+      const int k = special[i];
       const TLanePlace p = PlaceOf(t, k);
+      if (p.row == 0) changed[k] = 0;  // the lane's sweep begins
       if (!passes.Valid(p) || passes.Idle(p, k)) continue;
       const std::int32_t* values = nullptr;
       if (p.row == 0) {
         values = grid.topWall;
       } else if (p.row == kGridLast) {
         values = grid.bottomWall;
+        // The lane's sweep ends: if it changed nothing, the field is settled.
+        if (changed[k] == 0 && p.pass % kCheckEvery == 0) passes.CloseGate();
       } else {
         // The interface row: row 99 of this lane's sweep is in O_{t−1}, row 101 of the sweep
         // before in S_{t−1}.
@@ -492,6 +566,11 @@ void RunThreadT(const TGridPlan& grid, const TBatchPlan& batch, int thread, cons
         values = interfaceRow;
         if (k == LV - 1) {
           for (int x = 1; x < kGridLast; ++x) out.Put(x, values[x]);
+        }
+        if (counts) {
+          std::int32_t differs = 0;
+          for (int x = 1; x < kGridLast; ++x) differs |= values[x] ^ interfaceOld[x];
+          changed[k] |= differs;
         }
       }
       for (int x = 1; x < kGridLast; ++x) older[x * kSlot + 1 + k] = values[x];
@@ -529,9 +608,11 @@ HWY_AFTER_NAMESPACE();
 namespace tank::fast {
 namespace {
 
-// The targets are chosen here rather than by Highway's run-time library: that library measures
-// its timer when it is loaded, which adds about 6 ms to the start of every program linking it.
-// Each target needs what its code was compiled for (Highway's HWY_TARGET_STR).
+// The targets are chosen here rather than by Highway's run-time library (HWY_DYNAMIC_DISPATCH):
+// that library measures its timer when it is loaded, which adds about 4 ms to the start of every
+// program linking it. The dispatch tables are Highway's own (HWY_CHOOSE_TARGET_LIST), indexed as
+// hwy::ChosenTarget indexes them; only the CPU check is written here, and tests/relax holds it to
+// hwy::SupportedTargets(). Each target needs what its code was compiled for (HWY_TARGET_STR).
 // CPUID bits (Intel SDM vol. 2A, CPUID): leaf 1 ECX and EDX, leaf 7 EBX; AVX state enabled by the
 // operating system in XCR0 (XMM and YMM).
 struct TCpu {
@@ -542,7 +623,7 @@ struct TCpu {
 
 TCpu ReadCpu() {
   TCpu cpu;
-#if defined(__x86_64__) || defined(__i386__)
+#if HWY_ARCH_X86
   unsigned a = 0, b = 0, c = 0, d = 0;
   if (__get_cpuid(1, &a, &b, &c, &d) == 0) return cpu;
   auto bit = [](unsigned word, int n) { return ((word >> n) & 1U) != 0; };
@@ -562,7 +643,11 @@ TCpu ReadCpu() {
   return cpu;
 }
 
+// Whether this machine runs a target's code. Off x86 only the target the build's own flags
+// promise runs, besides the portable emulation.
 bool CpuRuns(std::int64_t target) {
+  if (target == HWY_EMU128 || target == HWY_SCALAR) return true;
+#if HWY_ARCH_X86
   static const TCpu cpu = ReadCpu();
   switch (target) {
     case HWY_AVX2:
@@ -574,96 +659,54 @@ bool CpuRuns(std::int64_t target) {
     default:
       return false;
   }
+#else
+  return target == HWY_STATIC_TARGET;
+#endif
 }
 
-// Best first.
-constexpr std::int64_t kCandidates[] = {HWY_AVX2, HWY_SSE4, HWY_SSSE3};
+// Highway's dispatch table of a per-target function, as HWY_EXPORT builds it but for its first
+// entry (the one that asks the run-time library).
+#define TANK_TARGET_TABLE(FUNC) \
+  { HWY_CHOOSE_TARGET_LIST(FUNC), HWY_CHOOSE_FALLBACK(FUNC) }
 
-bool Compiled(std::int64_t target) {
-  return (HWY_TARGETS & target) != 0;
-}
+using TLanesImpl = std::size_t (*)();
+using TRunThreadImpl = void (*)(const TGridPlan&, const TBatchPlan&, int, const TLaneRows&);
+const TLanesImpl kLanesImpl[] = TANK_TARGET_TABLE(LanesImpl);
+const TRunThreadImpl kRunThreadImpl[] = TANK_TARGET_TABLE(RunThreadImpl);
 
-std::atomic<std::int64_t> forcedTarget{0};
-
-std::int64_t ChosenTarget() {
-  const std::int64_t forced = forcedTarget.load(std::memory_order_relaxed);
-  if (forced != 0) return forced;
-  static const std::int64_t best = [] {
-    for (const std::int64_t target : kCandidates) {
-      if (Compiled(target) && CpuRuns(target)) return target;
-    }
-    return std::int64_t{0};
-  }();
-  return best;
+std::size_t TableIndex(std::int64_t target) {
+  hwy::ChosenTarget chosen;
+  chosen.Update(target);
+  return chosen.GetIndex() - 1;
 }
 
 }  // namespace
 
-std::vector<std::int64_t> PipelineTargets() {
+std::int64_t CompiledTargets() {
+  return HWY_TARGETS;
+}
+
+std::vector<std::int64_t> Targets() {
+  // Highway numbers better targets with lower bits.
   std::vector<std::int64_t> targets;
-  for (const std::int64_t target : kCandidates) {
-    if (Compiled(target) && CpuRuns(target)) targets.push_back(target);
+  for (std::int64_t rest = HWY_TARGETS; rest != 0; rest &= rest - 1) {
+    const std::int64_t target = rest & -rest;
+    if (CpuRuns(target) && kLanesImpl[TableIndex(target)]() != 0) targets.push_back(target);
   }
   return targets;
 }
 
-const char* PipelineTargetName(std::int64_t target) {
-  switch (target) {
-    case HWY_AVX2:
-      return "AVX2";
-    case HWY_SSE4:
-      return "SSE4";
-    case HWY_SSSE3:
-      return "SSSE3";
-    default:
-      return "none";
-  }
+const char* TargetName(std::int64_t target) {
+  return hwy::TargetName(target);
 }
 
-void SetPipelineTargetForTest(std::int64_t target) {
-  forcedTarget.store(target, std::memory_order_relaxed);
-}
-
-std::size_t PipelineLanes() {
-  switch (ChosenTarget()) {
-#if HWY_TARGETS & HWY_AVX2
-    case HWY_AVX2:
-      return N_AVX2::LanesImpl();
-#endif
-#if HWY_TARGETS & HWY_SSE4
-    case HWY_SSE4:
-      return N_SSE4::LanesImpl();
-#endif
-#if HWY_TARGETS & HWY_SSSE3
-    case HWY_SSSE3:
-      return N_SSSE3::LanesImpl();
-#endif
-    default:
-      return 0;
-  }
+std::size_t PipelineLanes(std::int64_t target) {
+  return kLanesImpl[TableIndex(target)]();
 }
 
 void RunPipelineThread(const TGridPlan& grid, const TBatchPlan& batch, int thread,
                        const TLaneRows& rows) {
-  switch (ChosenTarget()) {
-#if HWY_TARGETS & HWY_AVX2
-    case HWY_AVX2:
-      N_AVX2::RunThreadImpl(grid, batch, thread, rows);
-      break;
-#endif
-#if HWY_TARGETS & HWY_SSE4
-    case HWY_SSE4:
-      N_SSE4::RunThreadImpl(grid, batch, thread, rows);
-      break;
-#endif
-#if HWY_TARGETS & HWY_SSSE3
-    case HWY_SSSE3:
-      N_SSSE3::RunThreadImpl(grid, batch, thread, rows);
-      break;
-#endif
-    default:
-      break;
-  }
+  kRunThreadImpl[TableIndex(grid.target)](grid, batch, thread, rows);
 }
 
 }  // namespace tank::fast
