@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "interface_rule.h"
 #include "pipeline.h"
-#include "relax_bounds.h"
 
 namespace tank::fast {
 namespace {

@@ -1,7 +1,7 @@
 // The fast relaxation kernel: exactly the grid of the plain in-place sweep (relax.h), far sooner.
 //
 // Covers(tank) says whether it can take a tank: a SIMD target runs on this machine and no sweep
-// can fault for the tank's conductivities (relax_bounds.h); Relax in relax.h asks, and runs the
+// can fault for the tank's conductivities (interface_rule.h); Relax in relax.h asks, and runs the
 // plain kernel otherwise. For a covered tank Run gives the plain kernel's grid after every batch,
 // for every field, sweep count, batch size, target, vector count and thread count.
 //

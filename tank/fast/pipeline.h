@@ -38,6 +38,7 @@
 #include <thread>
 #include <vector>
 
+#include "interface_rule.h"
 #include "tank_state.h"
 
 namespace tank::fast {
@@ -175,29 +176,5 @@ std::size_t PipelineLanes(std::int64_t target);
 // Runs thread `thread`'s passes of the batch (those with g mod threads = thread) on grid.target.
 void RunPipelineThread(const TGridPlan& grid, const TBatchPlan& batch, int thread,
                        const TLaneRows& rows);
-
-// Round to nearest in the current rounding mode (ties to even), 64 bits: what llrintl does, inline
-// (a library call per interface cell costs more than the vector work of a row).
-inline std::int64_t RoundToInt64Inline(long double value) {
-#if defined(__x86_64__) || defined(__i386__)
-  std::int64_t rounded;
-  asm("fistpll %0" : "=m"(rounded) : "t"(value) : "st");
-  return rounded;
-#else
-  return std::llrintl(value);
-#endif
-}
-
-// The interface rule in the same operations and order as the plain kernel's, without the fault
-// checks: exact only where no step can fault (InterfaceCannotFault).
-inline std::int32_t InterfaceValueUnchecked(std::int32_t above, std::int32_t below,
-                                            long double sigma1, long double sigma2,
-                                            long double sigmaSum) {
-  const long double mean =
-      (static_cast<long double>(below) * sigma2 + static_cast<long double>(above) * sigma1) /
-      sigmaSum;
-  const auto rounded = static_cast<std::uint64_t>(RoundToInt64Inline(mean));
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(rounded));
-}
 
 }  // namespace tank::fast

@@ -14,8 +14,8 @@
 #include "fast/fast_relax.h"
 #include "fast/pipeline.h"
 #include "fault.h"
+#include "interface_rule.h"
 #include "relax.h"
-#include "relax_bounds.h"
 #include "setup.h"
 #include "sheet.h"
 #include "surface.h"
@@ -515,8 +515,8 @@ TEST(FastInterface, UncheckedRuleEqualsCheckedRule) {
       {kBound, kBound, 253, 0.5L, kBound, "the bound itself"},
   };
   for (const TRow& row : rows) {
-    EXPECT_EQ(fast::InterfaceValueUnchecked(row.above, row.below, row.sigma1, row.sigma2,
-                                            row.sigma1 + row.sigma2),
+    EXPECT_EQ(InterfaceValueUnchecked(row.above, row.below, row.sigma1, row.sigma2,
+                                      row.sigma1 + row.sigma2),
               row.expected)
         << row.shows;
     EXPECT_EQ(InterfaceValue(row.above, row.below, row.sigma1, row.sigma2), row.expected)
@@ -530,7 +530,7 @@ TEST(FastInterface, UncheckedRuleEqualsCheckedRule) {
     for (int i = 0; i < 2000; ++i) {
       const std::int32_t above = potential(random);
       const std::int32_t below = potential(random);
-      ASSERT_EQ(fast::InterfaceValueUnchecked(above, below, pair[0], pair[1], pair[0] + pair[1]),
+      ASSERT_EQ(InterfaceValueUnchecked(above, below, pair[0], pair[1], pair[0] + pair[1]),
                 InterfaceValue(above, below, pair[0], pair[1]))
           << above << ", " << below;
     }
