@@ -73,10 +73,10 @@ void BM_FastChosenThreads(benchmark::State& state) {
   RunKernel(state, TKernel::Fast, 0);
 }
 
-BENCHMARK(BM_Plain)->Arg(300)->Arg(30000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FastOneThread)->Arg(300)->Arg(30000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FastAllThreads)->Arg(300)->Arg(30000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FastChosenThreads)->Arg(300)->Arg(30000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Plain)->Arg(300)->Arg(20000)->Arg(30000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FastOneThread)->Arg(300)->Arg(20000)->Arg(30000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FastAllThreads)->Arg(300)->Arg(20000)->Arg(30000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FastChosenThreads)->Arg(300)->Arg(20000)->Arg(30000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -24,8 +24,10 @@
 // pass of a batch reads Vana itself and the last one writes Vana.
 //
 // The early stop. A lane's sweep that changes no cell has reached the fixed point: every later
-// sweep gives the same grid (each is a fixed function of the grid). The lanes count the cells
-// they change; a lane that ends its sweep with none closes the gate (TPassGate): no pass that
+// sweep gives the same grid (each is a fixed function of the grid). The lanes of the first vector
+// count the cells they change, in every kCheckEvery-th pass of a thread (its first included; the
+// count costs two operations per cell); a lane that ends its sweep with none closes the gate
+// (TPassGate): no pass that
 // has not started yet starts, those that have run to their end, and since each of them carries
 // sweeps after the settled one, the last of them leaves the settled grid in the row-major copy.
 #pragma once
@@ -48,7 +50,7 @@ constexpr int kRowStride = 208;     // int32 per row of the row-major copy: 13 w
 constexpr int kSpecialLanes = 3;    // lanes at most on the walls or the interface row at a step
 constexpr int kLookAhead = 3;       // steps ahead that rows shared between threads are fetched
 constexpr int kPublishEvery = 4;    // steps between two progress stores (the line is shared)
-constexpr int kCheckEvery = 1;      // a thread's passes, one of which counts the cells it changes
+constexpr int kCheckEvery = 4;      // a thread's passes, one of which counts the cells it changes
 
 // Steps completed by one thread in the current batch, modulo 2^32; the next thread waits on it.
 // 32 bits: the width that waits on the atomic itself (no shared proxy counter per notify).

@@ -158,7 +158,7 @@ template <int kVec>
 struct TCarry {
   V left[kVec];  // O_t[x − 1]
   V old[kVec];   // S_{t−2}[x]: the cell's value before this lane's sweep, kept where it is fixed
-  V changed[kVec];  // kCheck: the OR of new ^ old over the step's cells so far (0: none changed)
+  V changed[kVec];  // kCheck, vector 0: the OR of new ^ old over the step's cells (0: no change)
 };
 
 // Cells x in [first, last] of step t. `older` holds step t − 2 and becomes step t (each slot is
@@ -180,7 +180,8 @@ HWY_INLINE void SweepCells(int first, int last, std::int32_t* older, const std::
       value =
           mask.Select<kSelect, kVec, kV>(x, Average4(right, above, below, c.left[kV]), c.old[kV]);
       hn::StoreU(value, d, slot + 1 + kV * L);
-      if constexpr (kCheck) c.changed[kV] = hn::Or(c.changed[kV], hn::Xor(value, c.old[kV]));
+      if constexpr (kCheck && kV == 0)
+        c.changed[0] = hn::Or(c.changed[0], hn::Xor(value, c.old[0]));
       c.left[kV] = value;
       c.old[kV] = right;
     };
@@ -192,7 +193,8 @@ HWY_INLINE void SweepCells(int first, int last, std::int32_t* older, const std::
 }
 
 // Cells 1..199 of step t; fixed cells in the lanes' rows lie in [maskedFirst, maskedLast].
-// kCheck: `changed` gets per lane whether the step changed a cell (nonzero) or none (0).
+// kCheck: `changed` gets per lane of vector 0 whether the step changed a cell (nonzero) or none
+// (0). One sweep that changes nothing is enough to know, so the other vector's lanes go unchecked.
 template <int kVec, bool kCheck>
 HWY_INLINE void SweepStep(std::int32_t* older, const std::int32_t* prev, const TRowRef& in,
                           const TRowRef& out, const TFreeMask& mask, const std::int32_t* wallLeft,
@@ -473,7 +475,8 @@ void RunThreadT(const TGridPlan& grid, const TBatchPlan& batch, int thread, cons
   }
   const hn::Vec<D8> pickV = hn::Load(d8, pick);
   alignas(64) std::int32_t active[LV];
-  alignas(64) std::int32_t changed[LV];  // per lane: nonzero once its sweep has changed a cell
+  alignas(64)
+      std::int32_t changed[L];  // per lane of vector 0: nonzero once its sweep changed a cell
   alignas(64) std::int32_t interfaceRow[kGridSize];
   alignas(64) std::int32_t interfaceOld[kGridSize];
   std::int32_t sink = 0;
@@ -483,7 +486,7 @@ void RunThreadT(const TGridPlan& grid, const TBatchPlan& batch, int thread, cons
   std::int64_t published = -2;
   const std::int64_t idleFrom = passes.IdleFrom();
   for (int k = 0; k < LV; ++k) active[k] = -1;
-  for (int k = 0; k < LV; ++k) changed[k] = -1;
+  for (int k = 0; k < L; ++k) changed[k] = -1;
   std::int64_t nextPass = 1;
   std::int64_t nextDecision = kPeriod - kDecideAhead;
 
@@ -518,7 +521,7 @@ void RunThreadT(const TGridPlan& grid, const TBatchPlan& batch, int thread, cons
     if (counts) {
       for (int i = 0; i < kSpecialLanes && special[i] >= 0; ++i) {
         const int k = special[i];
-        if (PlaceOf(t, k).row != kInterfaceRow) continue;
+        if (k >= L || PlaceOf(t, k).row != kInterfaceRow) continue;
         for (int x = 1; x < kGridLast; ++x) interfaceOld[x] = older[x * kSlot + k];
       }
     }
@@ -534,11 +537,8 @@ void RunThreadT(const TGridPlan& grid, const TBatchPlan& batch, int thread, cons
       SweepStep<kVec, true>(older, prev, in, out, mask, wallLeft, grid.maskedFirst[v],
                             grid.maskedLast[v], passThrough, stepChanged);
       // Only the lanes on layer rows: the others' results are replaced below.
-      for (int w = 0; w < kVec; ++w) {
-        const V onLayer = hn::Load(d, grid.layerLanes + v * LV + w * L);
-        const V sofar = hn::Load(d, changed + w * L);
-        hn::Store(hn::Or(sofar, hn::And(stepChanged[w], onLayer)), d, changed + w * L);
-      }
+      const V onLayer = hn::Load(d, grid.layerLanes + v * LV);
+      hn::Store(hn::Or(hn::Load(d, changed), hn::And(stepChanged[0], onLayer)), d, changed);
     } else {
       SweepStep<kVec, false>(older, prev, in, out, mask, wallLeft, grid.maskedFirst[v],
                              grid.maskedLast[v], passThrough, stepChanged);
@@ -550,7 +550,8 @@ void RunThreadT(const TGridPlan& grid, const TBatchPlan& batch, int thread, cons
     for (int i = 0; i < kSpecialLanes && special[i] >= 0; ++i) {
       const int k = special[i];
       const TLanePlace p = PlaceOf(t, k);
-      if (p.row == 0) changed[k] = 0;  // the lane's sweep begins
+      const bool checked = k < L;                 // a lane of vector 0
+      if (p.row == 0 && checked) changed[k] = 0;  // the lane's sweep begins
       if (!passes.Valid(p) || passes.Idle(p, k)) continue;
       const std::int32_t* values = nullptr;
       if (p.row == 0) {
@@ -558,7 +559,7 @@ void RunThreadT(const TGridPlan& grid, const TBatchPlan& batch, int thread, cons
       } else if (p.row == kGridLast) {
         values = grid.bottomWall;
         // The lane's sweep ends: if it changed nothing, the field is settled.
-        if (changed[k] == 0 && p.pass % kCheckEvery == 0) passes.CloseGate();
+        if (checked && changed[k] == 0 && p.pass % kCheckEvery == 0) passes.CloseGate();
       } else {
         // The interface row: row 99 of this lane's sweep is in O_{t−1}, row 101 of the sweep
         // before in S_{t−1}.
@@ -567,7 +568,7 @@ void RunThreadT(const TGridPlan& grid, const TBatchPlan& batch, int thread, cons
         if (k == LV - 1) {
           for (int x = 1; x < kGridLast; ++x) out.Put(x, values[x]);
         }
-        if (counts) {
+        if (counts && checked) {
           std::int32_t differs = 0;
           for (int x = 1; x < kGridLast; ++x) differs |= values[x] ^ interfaceOld[x];
           changed[k] |= differs;

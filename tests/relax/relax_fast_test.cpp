@@ -340,11 +340,11 @@ struct TSettlePlan {
 };
 
 const TSettlePlan kSettlePlans[] = {
-    {"InsideABatch", TwoMillivoltBlock, 253, 0.5L, [](std::int32_t S) { return S / 2 + 7; }, 4,
+    {"InsideABatch", TwoMillivoltBlock, 253, 0.5L, [](std::int32_t S) { return S / 2 + 7; }, 6,
      false, true},
-    {"AtTheEndOfABatch", OneMillivoltBlock, 253, 0.5L, [](std::int32_t S) { return S; }, 3, false,
+    {"AtTheEndOfABatch", OneMillivoltBlock, 253, 0.5L, [](std::int32_t S) { return S; }, 4, false,
      true},
-    {"AtTheStartOfABatch", OneMillivoltBlock, 253, 0.5L, [](std::int32_t S) { return S - 1; }, 3,
+    {"AtTheStartOfABatch", OneMillivoltBlock, 253, 0.5L, [](std::int32_t S) { return S - 1; }, 4,
      false, true},
     {"InTheLastSweep", MillivoltNoise, 1, 3, [](std::int32_t S) { return S; }, 1, false, false},
     {"NeverWithinTheCall", MillivoltNoise, 1, 3, [](std::int32_t S) { return S - 1; }, 1, false,
