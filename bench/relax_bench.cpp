@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "relax.h"
 #include "setup.h"
@@ -36,11 +37,12 @@ const tank::TTank& DefaultField() {
 constexpr double kCellsPerSweep = 199.0 * 199.0;
 
 // threads: 0 lets the kernel choose within the CPUs the program's policy leaves it, as the
-// program does.
-void RunKernel(benchmark::State& state, TKernel kernel, int threads) {
+// program does; target 0 is the best this machine runs.
+void RunKernel(benchmark::State& state, TKernel kernel, int threads, std::int64_t target = 0) {
   const auto count = static_cast<std::int32_t>(state.range(0));
   tank::fast::TSettings settings;
   settings.threads = threads;
+  settings.target = target;
   settings.threadBudget = policy::IdleCpus();
   auto tank = std::make_unique<tank::TTank>();
   tank::TRelaxReport report;
@@ -74,10 +76,46 @@ void BM_FastChosenThreads(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Plain)->Arg(300)->Arg(20000)->Arg(30000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FastOneThread)->Arg(300)->Arg(20000)->Arg(30000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FastAllThreads)->Arg(300)->Arg(20000)->Arg(30000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FastChosenThreads)->Arg(300)->Arg(20000)->Arg(30000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FastOneThread)
+    ->Arg(300)
+    ->Arg(20000)
+    ->Arg(30000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_FastAllThreads)
+    ->Arg(300)
+    ->Arg(20000)
+    ->Arg(30000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_FastChosenThreads)
+    ->Arg(300)
+    ->Arg(20000)
+    ->Arg(30000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The fast kernel on one thread on each SIMD target this machine runs (BM_FastOn/AVX2/300, ...).
+void RegisterPerTarget() {
+  for (const std::int64_t target : tank::fast::Targets()) {
+    const std::string name = std::string("BM_FastOn/") + tank::fast::TargetName(target);
+    benchmark::RegisterBenchmark(
+        name.c_str(),
+        [target](benchmark::State& state) { RunKernel(state, TKernel::Fast, 1, target); })
+        ->Arg(300)
+        ->Arg(20000)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+  }
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  RegisterPerTarget();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

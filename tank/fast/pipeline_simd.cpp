@@ -1,10 +1,11 @@
-// One thread's passes of the skewed sweep pipeline (pipeline.h says why the order is exact),
-// compiled for each x86 SIMD target and chosen at run time.
+// One thread's passes of the skewed sweep pipeline (pipeline.h says why the order is exact), in
+// Highway's portable operations, compiled for each SIMD target Highway builds here (x86: SSSE3,
+// SSE4, AVX2; NEON or WASM where those are the build's target) and chosen at run time.
 //
-// Each cell waits for its left neighbour, so the chain left + (right + above + below) → |·| >> 2
-// with the sign restored → fixed-cell select must stay short: the three other terms are summed
-// first and kept apart from it. The lane shift between steps is done by the layout of the rows
-// (see kSlot), so that the work per cell is the four-term sum and the division.
+// Each cell waits for its left neighbour, so the chain left + (right + above + below) → shift →
+// select of the sign's result → fixed-cell select must stay short: the three other terms are
+// summed first and kept apart from it. The lane shift between steps is done by the layout of the
+// rows (see kSlot), so that the work per cell is the four-term sum and the division.
 
 // AVX-512 targets are left out: no machine here runs them, and untested code is not shipped. The
 // 128- and 256-bit code serves them as well.
@@ -20,7 +21,7 @@
 #include "hwy/highway.h"
 #include "pipeline.h"
 
-#if defined(__x86_64__) || defined(__i386__)
+#if HWY_ARCH_X86
 #include <cpuid.h>
 #endif
 
@@ -42,11 +43,13 @@ namespace tank::fast {
 namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
+// The pipeline needs whole vectors of a fixed 4 or 8 lanes: every target but the scalar one and
+// the scalable ones (SVE, RVV).
 #undef TANK_PIPELINED
-#if HWY_TARGET == HWY_AVX2 || HWY_TARGET == HWY_SSE4 || HWY_TARGET == HWY_SSSE3
-#define TANK_PIPELINED 1
-#else
+#if HWY_TARGET == HWY_SCALAR || HWY_HAVE_SCALABLE
 #define TANK_PIPELINED 0
+#else
+#define TANK_PIPELINED 1
 #endif
 
 using D = hn::ScalableTag<std::int32_t>;
@@ -62,35 +65,63 @@ using D8 = hn::Repartition<std::uint8_t, D>;
 constexpr int L = static_cast<int>(hn::MaxLanes(D()));
 static_assert(L == 4 || L == 8, "lane k reads byte 2(L-1) - 2k of a 16-byte window");
 
-// Truncating division by 4 as the plain kernel's `/ 4`: |sum| >> 2 with the sign of sum. An
-// arithmetic shift would round −5 to −2; |INT32_MIN| wraps to 2^31, which is right unsigned.
-HWY_INLINE V TruncDiv4(V sum) {
-  const D d;
-  const hn::RebindToUnsigned<D> du;
-  const V magnitude = hn::BitCast(d, hn::ShiftRight<2>(hn::BitCast(du, hn::Abs(sum))));
-#if HWY_TARGET == HWY_AVX2
-  return V{_mm256_sign_epi32(magnitude.raw, sum.raw)};
-#else
-  return V{_mm_sign_epi32(magnitude.raw, sum.raw)};
+// Stops the compiler from folding the loop-carried left neighbour into the first addition,
+// which would lengthen the chain by two additions. An empty asm that claims to change the
+// register: the one thing here that names the machine (elsewhere it only costs speed).
+HWY_INLINE V KeepApart(V v) {
+#if HWY_ARCH_X86 && HWY_TARGET != HWY_EMU128
+  asm("" : "+x"(v.raw));
+#elif HWY_ARCH_ARM_A64 && HWY_TARGET == HWY_NEON
+  asm("" : "+w"(v.raw));
 #endif
+  return v;
 }
 
-// Stops the compiler from folding the loop-carried left neighbour into the first addition,
-// which would lengthen the chain by two additions.
-HWY_INLINE V KeepApart(V v) {
-  asm("" : "+x"(v.raw));
-  return v;
+// −v where `sign` is negative, v where it is positive (either where it is 0: only used with v =
+// 0 there), under the name Highway gives this operation from version 1.2 on. Highway 1.0 has no
+// such operation; x86 has it in one instruction (psignd, SSSE3 and later), which the division
+// below needs to keep its chain as short as the in-place sweep's three operations; other
+// targets get it from two portable operations.
+#if HWY_MAJOR > 1 || (HWY_MAJOR == 1 && HWY_MINOR >= 2)
+HWY_INLINE V NegativeLike(V sign, V v) {
+  return hn::IfNegativeThenNegOrUndefIfZero(sign, v);
+}
+#else
+HWY_INLINE V NegativeLike(V sign, V v) {
+#if HWY_TARGET == HWY_AVX2
+  return V{_mm256_sign_epi32(v.raw, sign.raw)};
+#elif HWY_TARGET == HWY_SSE4 || HWY_TARGET == HWY_SSSE3
+  return V{_mm_sign_epi32(v.raw, sign.raw)};
+#else
+  // A comparison, not IfNegativeThenElse: Highway 1.0's form of that selects by every bit of
+  // the lane on a target without a blend by the sign bit (its SSSE3 one gave wrong quotients).
+  const D d;
+  return hn::IfThenElse(hn::Lt(sign, hn::Zero(d)), hn::Neg(v), v);
+#endif
+}
+#endif
+
+// The layer rule, the plain kernel's `(right + left + below + above) / 4` in 32-bit wrapping
+// sums and a division that truncates toward zero: |sum| >> 2 with the sign of sum (an arithmetic
+// shift would round −5 to −2; |INT32_MIN| wraps to 2^31, which is right unsigned). The other
+// three terms are summed first and kept apart from the loop-carried left neighbour, so that the
+// chain from one cell's result to the next stays short.
+HWY_INLINE V Average4(V right, V above, V below, V left) {
+  const D d;
+  const hn::RebindToUnsigned<D> du;
+  const V sum = hn::Add(KeepApart(hn::Add(hn::Add(right, above), below)), left);
+  const V magnitude = hn::BitCast(d, hn::ShiftRight<2>(hn::BitCast(du, hn::Abs(sum))));
+  return NegativeLike(sum, magnitude);
 }
 
 // Lane L−1 of v: the cell's value after the last of the lanes' sweeps.
 HWY_INLINE std::int32_t LastLane(V v) {
-#if HWY_TARGET == HWY_AVX2
-  return _mm_extract_epi32(_mm256_extracti128_si256(v.raw, 1), 3);
-#elif HWY_TARGET == HWY_SSE4
-  return _mm_extract_epi32(v.raw, 3);
-#else
-  return _mm_cvtsi128_si32(_mm_shuffle_epi32(v.raw, 0xFF));
-#endif
+  if constexpr (L == 8) {
+    const hn::Half<D> dh;
+    return hn::ExtractLane(hn::UpperHalf(dh, v), L / 2 - 1);
+  } else {
+    return hn::ExtractLane(v, L - 1);
+  }
 }
 
 // A row of 32-bit values `stride` bytes apart: a row of the row-major copy, a row of Vana
@@ -147,10 +178,6 @@ struct TFreeMask {
 template <int kVec>
 constexpr int Slot() {
   return kVec * L + 2;
-}
-
-HWY_INLINE V Average4(V right, V above, V below, V left) {
-  return TruncDiv4(hn::Add(KeepApart(hn::Add(hn::Add(right, above), below)), left));
 }
 
 // What each vector of the pipeline carries from one cell to the next.
