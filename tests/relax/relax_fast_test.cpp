@@ -7,9 +7,12 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
+
+#include <hwy/targets.h>
 
 #include "fast/fast_relax.h"
 #include "fast/pipeline.h"
@@ -134,6 +137,11 @@ struct TCase {
   int batches;
   std::int32_t presweeps = 0;  // plain sweeps on the field before the call
 };
+
+// Failure messages name the case.
+void PrintTo(const TCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 // sigma1 and sigma2 of 0 with the default sheet's field: keep the sheet's conductivities.
 std::unique_ptr<TTank> MakeTank(const TCase& c) {
@@ -357,6 +365,10 @@ const TSettlePlan kSettlePlans[] = {
      [](std::int32_t S) { return S + 600; }, 2, false, true},
 };
 
+void PrintTo(const TSettlePlan& plan, std::ostream* out) {
+  *out << plan.name;
+}
+
 class FastStopsEarly : public ::testing::TestWithParam<TSettlePlan> {};
 
 // The early stop against the plain kernel's every sweep: cell for cell after every batch, and
@@ -404,6 +416,21 @@ TEST(FastStopsEarly, SettledFieldCostsTwoPassesAtMost) {
     EXPECT_LE(report.fast.sweeps, std::min<std::int64_t>(30, 2 * twoVectors))
         << fast::TargetName(target);
   }
+}
+
+// The kernel's own CPU check (Highway's run-time library is not linked into the program) against
+// Highway's: the targets it runs are exactly those of this build with a pipeline (all but the
+// scalar one) that Highway finds on this machine.
+TEST(FastTargets, CpuCheckAgreesWithHighway) {
+  std::int64_t ours = 0;
+  for (const std::int64_t target : fast::Targets()) ours |= target;
+  std::int64_t expected = 0;
+  for (std::int64_t rest = fast::CompiledTargets(); rest != 0; rest &= rest - 1) {
+    const std::int64_t target = rest & -rest;
+    if (target != HWY_SCALAR && (hwy::SupportedTargets() & target) != 0) expected |= target;
+  }
+  EXPECT_EQ(ours, expected) << "ours " << std::hex << ours << ", Highway's " << expected;
+  EXPECT_FALSE(fast::Targets().empty()) << "no SIMD target: the fast kernel would never run";
 }
 
 // Which passes run once the gate has closed: every one up to the highest started, none above.
