@@ -12,7 +12,9 @@
 #include <memory>
 #include <string>
 
+#include "picture.h"
 #include "relax.h"
+#include "run.h"
 #include "setup.h"
 #include "sheet.h"
 #include "surface.h"
@@ -29,6 +31,17 @@ const tank::TTank& DefaultField() {
     auto tank = std::make_unique<tank::TTank>();
     auto surface = std::make_unique<tank::TSurface>();
     tank::SetUpTank(*tank, *surface, tank::DefaultSheet());
+    return tank;
+  }();
+  return *field;
+}
+
+// The default sheet's field at its fixed point (it settles after 20 650 sweeps), where every
+// press of "Iterating" changes nothing.
+const tank::TTank& SettledField() {
+  static const std::unique_ptr<tank::TTank> field = [] {
+    auto tank = std::make_unique<tank::TTank>(DefaultField());
+    tank::Relax(*tank, 30000, 1, nullptr);
     return tank;
   }();
   return *field;
@@ -94,6 +107,34 @@ BENCHMARK(BM_FastChosenThreads)
     ->Arg(30000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// A press of "Iterating" (N = 300) on the settled field as the window runs it: the sweeps (the fast
+// kernel stops after its first passes find nothing changed), the redraw, the largest change and
+// the probe marks. Beside it, one plain sweep and the redraw, the yardstick for that press.
+void BM_IteratingSettled(benchmark::State& state) {
+  auto tank = std::make_unique<tank::TTank>();
+  auto surface = std::make_unique<tank::TSurface>();
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the library's idiom
+    state.PauseTiming();
+    *tank = SettledField();
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(tank::RunRelaxation(*tank, *surface, 300, nullptr));
+  }
+}
+void BM_OneSweepAndRedraw(benchmark::State& state) {
+  auto tank = std::make_unique<tank::TTank>();
+  auto surface = std::make_unique<tank::TSurface>();
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the library's idiom
+    state.PauseTiming();
+    *tank = SettledField();
+    state.ResumeTiming();
+    tank::SweepPlain(*tank);
+    tank::DrawGrid(*surface, *tank);
+    benchmark::DoNotOptimize(tank->Vana[100][100].Value);
+  }
+}
+BENCHMARK(BM_IteratingSettled)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OneSweepAndRedraw)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The fast kernel on one thread on each SIMD target this machine runs (BM_FastOn/AVX2/300, ...).
 void RegisterPerTarget() {

@@ -27,9 +27,9 @@
 // sweep gives the same grid (each is a fixed function of the grid). The lanes of the first vector
 // count the cells they change, in every kCheckEvery-th pass of a thread (its first included; the
 // count costs two operations per cell); a lane that ends its sweep with none closes the gate
-// (TPassGate): no pass that
-// has not started yet starts, those that have run to their end, and since each of them carries
-// sweeps after the settled one, the last of them leaves the settled grid in the row-major copy.
+// (TPassGate): no pass that has not started yet starts, those that have run to their end, and
+// since each of them carries sweeps after the settled one, the last of them leaves the settled
+// grid in the row-major copy. Which sweep settled is never needed, only that one did.
 #pragma once
 
 #include <atomic>

@@ -255,9 +255,10 @@ HWY_INLINE void SweepStep(std::int32_t* older, const std::int32_t* prev, const T
   for (int v = 0; v < kVec; ++v) changed[v] = c.changed[v];
 }
 
-// The interface row of one lane from its rows 99 (`above`) and 101 (`below`), slot by slot.
-// Kept out of line with the conductivities in locals, so that they stay on the x87 stack instead
-// of being reloaded for each cell.
+// The interface row of one lane from its rows 99 (`above`) and 101 (`below`), slot by slot, in
+// extended precision: no vector unit has it, so every target runs this in scalar code (x87 on
+// x86, rounded inline by interface_rule.h). Kept out of line with the conductivities in locals,
+// so that they stay in registers instead of being reloaded for each cell.
 HWY_NOINLINE void InterfaceRow(const std::int32_t* above, const std::int32_t* below, int slot,
                                const TGridPlan& grid, std::int32_t* values) {
   const long double sigma1 = grid.sigma1;
@@ -284,7 +285,8 @@ inline TLanePlace PlaceOf(std::int64_t t, int lane) {
   return {r / kPeriod, static_cast<int>(r % kPeriod)};
 }
 
-// Blocks until `cell` reaches `needed` (counts wrap at 32 bits; they never drift 2^31 apart).
+// True when a count `value` has reached `needed` (counts wrap at 32 bits; they never drift 2^31
+// apart).
 inline bool Reached(std::uint32_t value, std::uint32_t needed) {
   return static_cast<std::int32_t>(value - needed) >= 0;
 }
@@ -312,7 +314,7 @@ class TThreadPasses {
   std::int64_t Passes() const { return Q_; }
 
   // Asks whether this thread's pass q may start (see TPassGate); if not, this thread's passes
-  // end before it. Called before the pass first reads a row or waits for one (kDecideAhead).
+  // end before it. Called before the pass first waits for a row (DecisionStep).
   bool Admit(std::int64_t q) {
     if (q >= Q_) return false;
     if (gate_.Admit(Global(q))) return true;
@@ -431,8 +433,8 @@ class TThreadPasses {
 
  private:
   // Waiting publishes exactly what is done first. Then no cycle of waits can close: each thread
-  // waits for its predecessor to be at most kLead steps ahead of what it published,
-  // and T such leads fit in one pass (see the thread cap in fast_relax.cpp).
+  // waits for its predecessor to be at most LeadSteps(L) steps ahead of what it published, and
+  // T such leads fit in one pass (see the thread cap in fast_relax.cpp).
   void Await(std::uint32_t needed, std::int64_t done) {
     if (Reached(predSeen_, needed)) return;
     predSeen_ = pred_.load(std::memory_order_acquire);
@@ -469,9 +471,15 @@ class TThreadPasses {
   std::int64_t predEnd_ = 0;  // the predecessor's step count at the end of the batch
 };
 
-// Steps before a pass's first read at which its thread asks the gate: Input looks kLookAhead
-// steps ahead, and lane 0 reads its row two steps early.
-constexpr int kDecideAhead = kLookAhead + 4;
+// The step of a thread's pass q (q ≥ 1) at which it asks the gate. With several threads, before
+// the pass first waits for another's row: Input looks kLookAhead steps ahead, and lane 0 reads
+// its row two steps early. On one thread nothing waits, and reading the next pass's first rows
+// early is harmless, so it asks once lane 0 of pass q − 1 has ended its sweep (and may have found
+// the field settled): a settled field then costs one pass.
+inline std::int64_t DecisionStep(std::int64_t q, int threads) {
+  constexpr int kDecideAhead = kLookAhead + 4;
+  return q * kPeriod + (threads > 1 ? -kDecideAhead : 1);
+}
 
 // Whether step t counts the changed cells: all of a checked pass's lanes are then counted from
 // their first row to their last (kCheckEvery).
@@ -515,13 +523,12 @@ void RunThreadT(const TGridPlan& grid, const TBatchPlan& batch, int thread, cons
   for (int k = 0; k < LV; ++k) active[k] = -1;
   for (int k = 0; k < L; ++k) changed[k] = -1;
   std::int64_t nextPass = 1;
-  std::int64_t nextDecision = kPeriod - kDecideAhead;
+  std::int64_t nextDecision = DecisionStep(nextPass, batch.threads);
 
   for (std::int64_t t = -2; t < end; ++t) {
     if (t == nextDecision) {
       if (!passes.Admit(nextPass)) end = passes.EndStep();
-      ++nextPass;
-      nextDecision += kPeriod;
+      nextDecision = DecisionStep(++nextPass, batch.threads);
     }
     const TLanePlace first = PlaceOf(t, 0);
     const int v = first.row;  // t mod kPeriod

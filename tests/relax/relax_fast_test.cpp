@@ -401,9 +401,8 @@ INSTANTIATE_TEST_SUITE_P(Plans, FastStopsEarly, ::testing::ValuesIn(kSettlePlans
                            return std::string(info.param.name);
                          });
 
-// A press of "Iterating" on a settled field costs at most two passes of the pipeline (the
-// second has started when the first one's lane 0 finds the field settled), on one thread.
-TEST(FastStopsEarly, SettledFieldCostsTwoPassesAtMost) {
+// A press of "Iterating" on a settled field costs one pass of the pipeline, on one thread.
+TEST(FastStopsEarly, SettledFieldCostsOnePass) {
   TCase c{"", MillivoltNoise, 1, 3, 30, 10};
   c.presweeps = SettlingSweep(c);
   for (const std::int64_t target : fast::Targets()) {
@@ -413,7 +412,7 @@ TEST(FastStopsEarly, SettledFieldCostsTwoPassesAtMost) {
     const TRelaxReport report = Relax(*tank, 30, 10, nullptr, {TKernel::Fast, settings});
     const auto twoVectors = static_cast<std::int64_t>(2 * fast::PipelineLanes(target));
     EXPECT_EQ(report.fast.threads, 1) << fast::TargetName(target);
-    EXPECT_LE(report.fast.sweeps, std::min<std::int64_t>(30, 2 * twoVectors))
+    EXPECT_EQ(report.fast.sweeps, std::min<std::int64_t>(30, twoVectors))
         << fast::TargetName(target);
   }
 }
