@@ -306,8 +306,7 @@ struct TMachine {
 };
 
 // Threads hand rows to each other once per step and meet at every batch's end; that pays only
-// for batches of many passes. One thread runs pipelines of two vectors (two chains per cell);
-// several run one-vector pipelines, which more threads can trail in one pass.
+// for batches of many passes.
 TMachine ChooseMachine(std::int32_t sweepsPerBatch, const TSettings& settings) {
   TMachine machine;
   const std::vector<std::int64_t> targets = Targets();
@@ -322,11 +321,20 @@ TMachine ChooseMachine(std::int32_t sweepsPerBatch, const TSettings& settings) {
   } else if (worthIt > 1) {
     threads = std::min<std::int64_t>(std::max(1, settings.threadBudget), worthIt);
   }
-  const int vectors = settings.vectors > 0 ? std::min(settings.vectors, 2) : threads == 1 ? 2 : 1;
-  machine.lanes = vectorLanes * vectors;
   // A thread waits until its predecessor has published up to LeadSteps more than itself; with
   // at most kPeriod / LeadSteps threads those leads fit in one pass, so that the first thread's
-  // next pass never waits on a thread that waits on it.
+  // next pass never waits on a thread that waits on it. A thread with two vectors keeps two
+  // chains per cell going and does about 1.4 times the work of one with one vector (measured:
+  // see bench/README.md), but fewer such threads fit in a pass: one vector only where its
+  // threads then do more.
+  const std::int64_t oneVectorThreads =
+      std::min<std::int64_t>(threads, kPeriod / LeadSteps(vectorLanes));
+  const std::int64_t twoVectorThreads =
+      std::min<std::int64_t>(threads, kPeriod / LeadSteps(2 * vectorLanes));
+  const int vectors = settings.vectors > 0 ? std::min(settings.vectors, 2)
+                      : 10 * oneVectorThreads > 14 * twoVectorThreads ? 1
+                                                                      : 2;
+  machine.lanes = vectorLanes * vectors;
   const std::int64_t passes = (std::int64_t{sweepsPerBatch} + machine.lanes - 1) / machine.lanes;
   const int pipelineCap = kPeriod / LeadSteps(machine.lanes);
   machine.threads = static_cast<int>(std::min<std::int64_t>(

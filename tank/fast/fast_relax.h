@@ -33,8 +33,8 @@ struct TSettings {
   // With threads 0, the most threads the kernel may use: the CPUs the caller leaves it (the front
   // ends' policy; the core never looks at the machine's load). 0 counts as 1.
   int threadBudget = 1;
-  // Hardware vectors that one pipeline carries side by side, 1 or 2. 0: two on one thread, one on
-  // several.
+  // Hardware vectors that one pipeline carries side by side, 1 or 2. 0: two, unless more threads
+  // of one vector do more (more of them fit in a pass).
   int vectors = 0;
   // A Highway target bit (HWY_AVX2, ...) among Targets(). 0: the best of them.
   std::int64_t target = 0;
