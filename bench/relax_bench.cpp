@@ -1,6 +1,8 @@
 // The relaxation kernels on the default sheet's field, as a press of "Iterating" runs them:
-// ten batches of N / 10 sweeps, N = 300 and 30000. Reports the time per cell update (199 × 199
-// cells a sweep) and the threads the fast kernel used.
+// ten batches of N / 10 sweeps, N = 300 and 30000 (the field settles after 20 650 sweeps, where
+// the fast kernel stops). Reports the time per cell update (199 × 199 cells for each of the N
+// sweeps asked for) and the threads the fast kernel used; per SIMD target on one thread with
+// N = 20000 (before the field settles); and a press on the settled field.
 //
 //   ./build/bench/relax_bench                              all
 //   ./build/bench/relax_bench --benchmark_filter=Fast      the fast kernel only
@@ -88,25 +90,10 @@ void BM_FastChosenThreads(benchmark::State& state) {
   RunKernel(state, TKernel::Fast, 0);
 }
 
-BENCHMARK(BM_Plain)->Arg(300)->Arg(20000)->Arg(30000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FastOneThread)
-    ->Arg(300)
-    ->Arg(20000)
-    ->Arg(30000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(BM_FastAllThreads)
-    ->Arg(300)
-    ->Arg(20000)
-    ->Arg(30000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(BM_FastChosenThreads)
-    ->Arg(300)
-    ->Arg(20000)
-    ->Arg(30000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_Plain)->Arg(300)->Arg(30000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FastOneThread)->Arg(300)->Arg(30000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FastAllThreads)->Arg(300)->Arg(30000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FastChosenThreads)->Arg(300)->Arg(30000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A press of "Iterating" (N = 300) on the settled field as the window runs it: the sweeps (the fast
 // kernel stops after its first passes find nothing changed), the redraw, the largest change and
@@ -136,7 +123,8 @@ void BM_OneSweepAndRedraw(benchmark::State& state) {
 BENCHMARK(BM_IteratingSettled)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OneSweepAndRedraw)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The fast kernel on one thread on each SIMD target this machine runs (BM_FastOn/AVX2/300, ...).
+// The fast kernel on one thread on each SIMD target this machine runs (BM_FastOn/AVX2/300, ...),
+// N = 300 and 20000: sweeps that all change the field.
 void RegisterPerTarget() {
   for (const std::int64_t target : tank::fast::Targets()) {
     const std::string name = std::string("BM_FastOn/") + tank::fast::TargetName(target);
