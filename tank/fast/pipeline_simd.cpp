@@ -510,8 +510,8 @@ void RunThreadT(const TGridPlan& grid, const TBatchPlan& batch, int thread, cons
   }
   const hn::Vec<D8> pickV = hn::Load(d8, pick);
   alignas(64) std::int32_t active[LV];
-  alignas(64)
-      std::int32_t changed[L];  // per lane of vector 0: nonzero once its sweep changed a cell
+  // Per lane of vector 0: nonzero once its sweep has changed a cell.
+  alignas(64) std::int32_t changed[L];
   alignas(64) std::int32_t interfaceRow[kGridSize];
   alignas(64) std::int32_t interfaceOld[kGridSize];
   std::int32_t sink = 0;
