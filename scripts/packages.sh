@@ -19,13 +19,26 @@ QUELLOR_TEST_PACKAGES=(
 )
 
 # The packages among the arguments that are not installed, from one dpkg-query call (a call
-# takes about 10 ms, and ./quellor makes it on every start).
+# takes about 10 ms, and ./quellor makes it on every start where dpkg's database changed). A name
+# may carry its architecture ("libpng-dev:arm64"); a bare name means the machine's own (that of
+# dpkg itself, asked in the same call) or "all".
 quellor_missing_packages() {
-  local name state package
+  local line name arch state native= package
+  local -a lines fields
   local -A installed=()
-  while read -r name state; do
-    [ "$state" = installed ] && installed[${name%%:*}]=1
-  done < <(dpkg-query -W -f='${binary:Package} ${db:Status-Status}\n' "$@" 2>/dev/null || true)
+  mapfile -t lines < <(dpkg-query -W -f='${binary:Package} ${Architecture} ${db:Status-Status}\n' \
+    dpkg "$@" 2>/dev/null || true)
+  for line in "${lines[@]}"; do
+    read -ra fields <<<"$line"
+    [ "${fields[0]}" = dpkg ] && native=${fields[1]}
+  done
+  for line in "${lines[@]}"; do
+    read -r name arch state <<<"$line"
+    [ "$state" = installed ] || continue
+    name=${name%%:*}
+    installed[$name:$arch]=1
+    if [ "$arch" = all ] || [ "$arch" = "$native" ]; then installed[$name]=1; fi
+  done
   for package in "$@"; do
     [ -n "${installed[$package]:-}" ] || printf '%s\n' "$package"
   done
@@ -57,4 +70,26 @@ quellor_ensure_packages_once() {
   fi
   quellor_ensure_packages "$@" || return
   if [ -d "${stamp%/*}" ]; then printf '%s\n' "$*" >"$stamp"; fi
+}
+
+# The arm64 cross build of the headless solver and qemu to run it (tests/cross/check-arm64).
+QUELLOR_ARM64_PACKAGES=(
+  g++-aarch64-linux-gnu qemu-user
+  libpng-dev:arm64 zlib1g-dev:arm64
+)
+
+# Adds the arm64 architecture where needed and installs the cross packages; false where that
+# cannot be done here (not root, or no arm64 packages in the archive).
+quellor_ensure_arm64_packages() {
+  local missing
+  mapfile -t missing < <(quellor_missing_packages "${QUELLOR_ARM64_PACKAGES[@]}")
+  [ "${#missing[@]}" -eq 0 ] && return 0
+  [ "$(id -u)" -eq 0 ] || return 1
+  if ! dpkg --print-foreign-architectures | grep -qx arm64; then
+    dpkg --add-architecture arm64 || return 1
+  fi
+  echo "quellor: installing ${missing[*]}" >&2
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq >&2 || return 1
+  apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
 }
