@@ -76,7 +76,8 @@ std::string Environment(const char* name) {
   return value != nullptr ? value : "";
 }
 
-// A platform plugin named lib<prefix>*.so in Qt's own plugin folders or QT_QPA_PLATFORM_PLUGIN_PATH.
+// A platform plugin named lib<prefix>*.so in Qt's own plugin folders or
+// QT_QPA_PLATFORM_PLUGIN_PATH.
 bool PlatformPluginInstalled(const QString& prefix) {
   QStringList folders;
   const QString own = qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH");

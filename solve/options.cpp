@@ -69,7 +69,9 @@ std::string Wrapped(std::string_view text, std::size_t width) {
   return out;
 }
 
-std::string OptionText(std::string_view text) { return Wrapped(text, kHelpWidth - kNameColumn); }
+std::string OptionText(std::string_view text) {
+  return Wrapped(text, kHelpWidth - kNameColumn);
+}
 
 // The usage of both modes, the wrapped description, the options and the wrapped footer.
 class THelpFormatter : public CLI::Formatter {
@@ -145,10 +147,9 @@ TParsed ParseOptions(std::span<const char* const> args) {
   // The solver's options; without --solve each of them is a usage error.
   const std::string group = "Options of --solve";
   std::vector<CLI::Option*> solveOptions;
-  solveOptions.push_back(
-      app.add_option("SHEET", options.sheetPath,
-                     OptionText("File of sheet lines, \"-\" for standard input"))
-          ->type_name(""));
+  solveOptions.push_back(app.add_option("SHEET", options.sheetPath,
+                                        OptionText("File of sheet lines, \"-\" for standard input"))
+                             ->type_name(""));
   solveOptions.push_back(
       app.add_option("--runs", runsText, OptionText("Number of runs (default 100)"))
           ->type_name("R")
@@ -175,24 +176,20 @@ TParsed ParseOptions(std::span<const char* const> args) {
           ->type_name("FILE")
           ->group(group));
   solveOptions.push_back(
-      app.add_option("--mailbox", options.mailbox,
-                     OptionText("Mailbox of the answer's first line"))
+      app.add_option("--mailbox", options.mailbox, OptionText("Mailbox of the answer's first line"))
           ->type_name("ADDR")
           ->check(CLI::Validator(CheckOneLine, "", "ONE LINE"))
           ->group(group));
+  solveOptions.push_back(app.add_option("--picture", options.picturePath,
+                                        OptionText("Write the picture after the last run (PNG)"))
+                             ->type_name("FILE.png")
+                             ->group(group));
+  solveOptions.push_back(app.add_option("--grid", options.gridPath,
+                                        OptionText("Write the potentials after the last run (CSV)"))
+                             ->type_name("FILE.csv")
+                             ->group(group));
   solveOptions.push_back(
-      app.add_option("--picture", options.picturePath,
-                     OptionText("Write the picture after the last run (PNG)"))
-          ->type_name("FILE.png")
-          ->group(group));
-  solveOptions.push_back(
-      app.add_option("--grid", options.gridPath,
-                     OptionText("Write the potentials after the last run (CSV)"))
-          ->type_name("FILE.csv")
-          ->group(group));
-  solveOptions.push_back(
-      app.add_flag("--no-progress", noProgress,
-                   OptionText("No progress bar, even on a terminal"))
+      app.add_flag("--no-progress", noProgress, OptionText("No progress bar, even on a terminal"))
           ->group(group));
   solveOptions.push_back(
       app.add_flag("-q,--quiet", options.quiet,

@@ -92,8 +92,8 @@ std::string ReadPassword(const std::string& path) {
                       " is empty: its first line is the password");
   }
   if (reader.LastLineCut()) {
-    throw TSolveError("the first line of the password file " + QuotedName(path) + " is longer than " +
-                      std::to_string(TLineReader::kMaxLineBytes) + " bytes");
+    throw TSolveError("the first line of the password file " + QuotedName(path) +
+                      " is longer than " + std::to_string(TLineReader::kMaxLineBytes) + " bytes");
   }
   return password;
 }
@@ -247,8 +247,7 @@ int Solve(const TOptions& options) {
 int Main(const TParsed& parsed) {
   if (!parsed.options) {
     if (parsed.status != kExitSuccess) {
-      std::fprintf(stderr, "%s%s\n%s\n", kMessagePrefix, parsed.text.c_str(),
-                   parsed.hint.c_str());
+      std::fprintf(stderr, "%s%s\n%s\n", kMessagePrefix, parsed.text.c_str(), parsed.hint.c_str());
       return parsed.status;
     }
     // Help and version, like the answer, fail on a standard output that refuses them.

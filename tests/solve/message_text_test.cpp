@@ -30,7 +30,8 @@ const TPrintable kPrintable[] = {
 };
 
 TEST(MessageTextTest, PrintableTextEscapesControlCharacters) {
-  for (const TPrintable& row : kPrintable) EXPECT_EQ(PrintableText(row.text), row.shown) << row.shows;
+  for (const TPrintable& row : kPrintable)
+    EXPECT_EQ(PrintableText(row.text), row.shown) << row.shows;
 }
 
 TEST(MessageTextTest, FileErrorTextQuotesTheEscapedName) {
@@ -72,8 +73,8 @@ struct TTerm {
 };
 
 TEST(MessageTextTest, TerminalKnowsEscapesUnlessDumbOrUnset) {
-  const TTerm rows[] = {{nullptr, false}, {"", false}, {"dumb", false}, {"xterm-256color", true},
-                        {"linux", true}};
+  const TTerm rows[] = {
+      {nullptr, false}, {"", false}, {"dumb", false}, {"xterm-256color", true}, {"linux", true}};
   for (const TTerm& row : rows) {
     EXPECT_EQ(TerminalKnowsEscapes(row.term), row.escapes) << (row.term ? row.term : "(unset)");
   }

@@ -128,7 +128,8 @@ TEST(OptionsTest, HelpListsTheOptionsButNotTheHiddenKernel) {
   const TParsed parsed = Parse({"--help"});
   EXPECT_FALSE(parsed.options.has_value());
   EXPECT_EQ(parsed.status, kExitSuccess);
-  EXPECT_NE(parsed.text.find("quellor --solve [OPTIONS] [SHEET]"), std::string::npos) << parsed.text;
+  EXPECT_NE(parsed.text.find("quellor --solve [OPTIONS] [SHEET]"), std::string::npos)
+      << parsed.text;
   EXPECT_NE(parsed.text.find("--password-file FILE"), std::string::npos) << parsed.text;
   EXPECT_NE(parsed.text.find("--no-progress"), std::string::npos) << parsed.text;
   EXPECT_EQ(parsed.text.find("--kernel"), std::string::npos) << parsed.text;

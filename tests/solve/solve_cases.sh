@@ -285,7 +285,7 @@ case_huge_conductivity_overflows_in_the_first_run() {
   solve "$work/huge.sheet" --runs 1 --count 10
   expect_status 3
   expect_stdout_empty
-  expect_stderr "Poc.Iteraci =" "Max.Odchylka =" "Floating point overflow"
+  expect_stderr "Poc.Iteraci =" "Max.Odchylka =" "quellor: Floating point overflow"
 }
 
 case_huge_conductivity_overflows_in_a_later_run() {
@@ -295,7 +295,7 @@ case_huge_conductivity_overflows_in_a_later_run() {
   solve "$work/later.sheet" --runs 10 --count 10
   expect_status 3
   expect_stdout_empty
-  expect_stderr "Poc.Iteraci = 70" "Max.Odchylka = 14081805" "Floating point overflow"
+  expect_stderr "Poc.Iteraci = 70" "Max.Odchylka = 14081805" "quellor: Floating point overflow"
 }
 
 case_probe_outside_the_tank_stops_the_answer() {
