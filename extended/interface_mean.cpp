@@ -68,28 +68,38 @@ inline bool Sum(TValue a, TValue b, TValue& sum) {
   return true;
 }
 
-// (high:low) / divisor with high < divisor: the quotient fits 64 bits.
+// (high:low) / divisor for a divisor with its top bit set and high < divisor, by the
+// divisor's precomputed reciprocal ⌊(2^128 − 1) / divisor⌋ − 2^64: two multiplications and at
+// most two corrections instead of a division (Möller and Granlund, "Improved division by
+// invariant integers", IEEE Trans. Computers 60 (2011), algorithm 4). Exact.
 inline std::uint64_t Divide128(std::uint64_t high, std::uint64_t low, std::uint64_t divisor,
-                               std::uint64_t& remainder) {
-#if defined(__x86_64__)
-  std::uint64_t quotient;
-  asm("divq %4" : "=a"(quotient), "=d"(remainder) : "a"(low), "d"(high), "rm"(divisor) : "cc");
-  return quotient;
-#else
-  const u128 dividend = (static_cast<u128>(high) << 64) | low;
-  remainder = static_cast<std::uint64_t>(dividend % divisor);
-  return static_cast<std::uint64_t>(dividend / divisor);
-#endif
+                               std::uint64_t reciprocal, std::uint64_t& remainder) {
+  const u128 estimate =
+      static_cast<u128>(reciprocal) * high + ((static_cast<u128>(high) << 64) | low);
+  auto q = static_cast<std::uint64_t>(estimate >> 64) + 1;
+  const auto fraction = static_cast<std::uint64_t>(estimate);
+  std::uint64_t r = low - q * divisor;
+  if (r > fraction) {
+    --q;
+    r += divisor;
+  }
+  if (r >= divisor) {
+    ++q;
+    r -= divisor;
+  }
+  remainder = r;
+  return q;
 }
 
 // RoundToInt64(RN(n / d)) where |n / d| < 2^62.
-inline std::int64_t RoundedQuotient(TValue n, std::uint64_t dm, std::int32_t de, bool dNegative) {
+inline std::int64_t RoundedQuotient(TValue n, std::uint64_t dm, std::uint64_t reciprocal,
+                                    std::int32_t de, bool dNegative) {
   // A 64-bit quotient with its top bit set: n.m × 2^63 or × 2^64, over d.m.
   const bool shiftLess = n.m >= dm;
   const std::uint64_t high = shiftLess ? n.m >> 1 : n.m;
   const std::uint64_t low = shiftLess ? n.m << 63 : 0;
   std::uint64_t remainder = 0;
-  std::uint64_t q = Divide128(high, low, dm, remainder);
+  std::uint64_t q = Divide128(high, low, dm, reciprocal, remainder);
   std::int32_t e = n.exponent - de - (shiftLess ? 63 : 64);
   if (remainder != 0) {
     const std::uint64_t half = dm - remainder;  // remainder > dm / 2 ⇔ remainder > half
@@ -130,6 +140,7 @@ TInterfaceMean<Soft>::TInterfaceMean(Soft sigma1, Soft sigma2, Soft sigmaSum)
   if (!normal(sigma1, f1_) || !normal(sigma2, f2_) || !normal(sigmaSum, sum_)) return;
   // floor(log2 |σ|) = exponent + 63.
   const std::int32_t largest = std::max(f1_.exponent, f2_.exponent) + 63;
+  reciprocal_ = static_cast<std::uint64_t>(~u128{0} / sum_.m);  // − 2^64: the top bit drops
   fast_ = largest <= 16342 && largest - (sum_.exponent + 63) <= 29;
 }
 
@@ -149,7 +160,7 @@ std::int64_t TInterfaceMean<Soft>::Fast(std::int32_t above, std::int32_t below) 
   } else {
     return 0;
   }
-  return RoundedQuotient(n, sum_.m, sum_.exponent, sum_.negative);
+  return RoundedQuotient(n, sum_.m, reciprocal_, sum_.exponent, sum_.negative);
 }
 
 }  // namespace extended

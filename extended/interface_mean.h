@@ -7,7 +7,8 @@
 // expression as written; TInterfaceMean gives the same integer and the same flags, and for Soft
 // it is the fast path of the interface row: where no step can raise a flag (conductivities
 // normal, their exponents apart by little enough; see CannotFault) it keeps every rounding in
-// 64-bit integer arithmetic with one 128-by-64 division, elsewhere it runs the plain form.
+// 64-bit integer arithmetic, the 128-by-64 division by a precomputed reciprocal, elsewhere it runs
+// the plain form.
 //
 //   TInterfaceMean<Soft> mean(sigma1, sigma2, sigma1 + sigma2);  mean(above, below);
 #pragma once
@@ -69,6 +70,7 @@ class TInterfaceMean<Soft> {
   TFactor f1_;
   TFactor f2_;
   TFactor sum_;
+  std::uint64_t reciprocal_ = 0;  // of sum_.m, for the division (see interface_mean.cpp)
 };
 
 }  // namespace extended

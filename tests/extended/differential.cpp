@@ -108,7 +108,11 @@ const char* OpName(TOp op) {
 }
 
 TOutcome RunHard(TOp op, const TOperands& x) {
+#if QUELLOR_HAS_X87_LONG_DOUBLE
   return RunWithFlags<Hard>(op, x);
+#else
+  return RunWithFlags<Soft>(op, x);  // no hardware form here: the tests that compare are off
+#endif
 }
 
 TOutcome RunSoft(TOp op, const TOperands& x) {

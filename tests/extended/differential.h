@@ -50,6 +50,7 @@ struct TOutcome {
   friend bool operator==(const TOutcome&, const TOutcome&) = default;
 };
 
+// RunHard exists where long double is the x87 format (QUELLOR_HAS_X87_LONG_DOUBLE).
 TOutcome RunHard(TOp op, const TOperands& x);
 TOutcome RunSoft(TOp op, const TOperands& x);
 

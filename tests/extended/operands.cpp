@@ -157,6 +157,10 @@ std::int64_t TOperandSource::Integer() {
   }
 }
 
+TOp TOperandSource::Op() {
+  return static_cast<TOp>(Draw() % static_cast<std::uint64_t>(TOp::Count));
+}
+
 TOperands TOperandSource::For(TOp op) {
   TOperands x;
   x.a = Number();

@@ -31,6 +31,10 @@ class TOperandSource {
   TBits Near(TBits a);
   std::int64_t Integer();
   TOperands For(TOp op);
+  // An operation chosen by the next draw.
+  TOp Op();
+  // The fuzzer's bytes are used up (never for a random source).
+  bool Exhausted() const { return data_ != nullptr && pos_ >= size_; }
 
  private:
   std::uint64_t Draw();
