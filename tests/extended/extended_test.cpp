@@ -213,7 +213,8 @@ TEST(ExtendedDifferential, EdgeValuesAgreeInEveryOperation) {
       for (const TBits& b : edges) {
         for (std::int64_t n : {std::int64_t{0}, std::int64_t{1}, std::int64_t{-64},
                                std::int64_t{16445}, std::int64_t{INT32_MIN}, INT64_MIN}) {
-          const TOperands x{a, b, edges[static_cast<std::size_t>(n & 31)], n, -n};
+          const auto m = static_cast<std::int64_t>(0 - static_cast<std::uint64_t>(n));  // wraps
+          const TOperands x{a, b, edges[static_cast<std::size_t>(n & 31)], n, m};
           const std::string line = extended::test::Differ(op, x);
           if (!line.empty() && ++failures <= 10) ADD_FAILURE() << line;
         }
