@@ -180,9 +180,12 @@ constexpr int Slot() {
   return kVec * L + 2;
 }
 
-// What each vector of the pipeline carries from one cell to the next.
+// What each vector of the pipeline carries from one cell to the next. (The constructor is
+// spelled out so that it is compiled for the target: GCC gives an implicit one no target
+// attributes, and NEON's vectors have a constructor of their own.)
 template <int kVec>
 struct TCarry {
+  HWY_INLINE TCarry() {}
   V left[kVec];  // O_t[x − 1]
   V old[kVec];   // S_{t−2}[x]: the cell's value before this lane's sweep, kept where it is fixed
   V changed[kVec];  // kCheck, vector 0: the OR of new ^ old over the step's cells (0: no change)
@@ -650,6 +653,7 @@ namespace {
 // hwy::SupportedTargets(). Each target needs what its code was compiled for (HWY_TARGET_STR).
 // CPUID bits (Intel SDM vol. 2A, CPUID): leaf 1 ECX and EDX, leaf 7 EBX; AVX state enabled by the
 // operating system in XCR0 (XMM and YMM).
+#if HWY_ARCH_X86
 struct TCpu {
   bool ssse3 = false;
   bool sse4 = false;
@@ -658,7 +662,6 @@ struct TCpu {
 
 TCpu ReadCpu() {
   TCpu cpu;
-#if HWY_ARCH_X86
   unsigned a = 0, b = 0, c = 0, d = 0;
   if (__get_cpuid(1, &a, &b, &c, &d) == 0) return cpu;
   auto bit = [](unsigned word, int n) { return ((word >> n) & 1U) != 0; };
@@ -674,9 +677,9 @@ TCpu ReadCpu() {
   unsigned b7 = 0;
   if (__get_cpuid_count(7, 0, &a, &b7, &c, &d) == 0) b7 = 0;
   cpu.avx2 = cpu.sse4 && avx && osAvx && bit(b7, 5) && bit(b7, 3) && bit(b7, 8);  // AVX2 BMI BMI2
-#endif
   return cpu;
 }
+#endif
 
 // Whether this machine runs a target's code. Off x86 only the target the build's own flags
 // promise runs, besides the portable emulation.

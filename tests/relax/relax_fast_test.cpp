@@ -419,14 +419,15 @@ TEST(FastStopsEarly, SettledFieldCostsOnePass) {
 
 // The kernel's own CPU check (Highway's run-time library is not linked into the program) against
 // Highway's: the targets it runs are exactly those of this build with a pipeline (all but the
-// scalar one) that Highway finds on this machine.
+// scalar and the scalable ones) that Highway finds on this machine.
 TEST(FastTargets, CpuCheckAgreesWithHighway) {
   std::int64_t ours = 0;
   for (const std::int64_t target : fast::Targets()) ours |= target;
   std::int64_t expected = 0;
   for (std::int64_t rest = fast::CompiledTargets(); rest != 0; rest &= rest - 1) {
     const std::int64_t target = rest & -rest;
-    if (target != HWY_SCALAR && (hwy::SupportedTargets() & target) != 0) expected |= target;
+    const bool pipelined = fast::PipelineLanes(target) != 0;
+    if (pipelined && (hwy::SupportedTargets() & target) != 0) expected |= target;
   }
   EXPECT_EQ(ours, expected) << "ours " << std::hex << ours << ", Highway's " << expected;
   EXPECT_FALSE(fast::Targets().empty()) << "no SIMD target: the fast kernel would never run";
