@@ -32,6 +32,7 @@ struct TRelaxSettings {
   fast::TSettings fast{};
 
   TRelaxSettings() = default;
+  // cppcheck-suppress noExplicitConstructor
   TRelaxSettings(TKernel k) : kernel(k) {}  // NOLINT(google-explicit-constructor)
   TRelaxSettings(TKernel k, const fast::TSettings& f) : kernel(k), fast(f) {}
 };
