@@ -324,16 +324,14 @@ TMachine ChooseMachine(std::int32_t sweepsPerBatch, const TSettings& settings) {
   // A thread waits until its predecessor has published up to LeadSteps more than itself; with
   // at most kPeriod / LeadSteps threads those leads fit in one pass, so that the first thread's
   // next pass never waits on a thread that waits on it. A thread with two vectors keeps two
-  // chains per cell going and does about 1.4 times the work of one with one vector (measured:
-  // see bench/README.md), but fewer such threads fit in a pass: one vector only where its
-  // threads then do more.
-  const std::int64_t oneVectorThreads =
-      std::min<std::int64_t>(threads, kPeriod / LeadSteps(vectorLanes));
-  const std::int64_t twoVectorThreads =
-      std::min<std::int64_t>(threads, kPeriod / LeadSteps(2 * vectorLanes));
-  const int vectors = settings.vectors > 0 ? std::min(settings.vectors, 2)
-                      : 10 * oneVectorThreads > 14 * twoVectorThreads ? 1
-                                                                      : 2;
+  // chains per cell going and does about 1.4 times the work of one with one vector (see
+  // bench/README.md); fewer such threads fit in a pass (5 with AVX2), but on this shared machine
+  // five of them did as well as eight of one vector and were steadier. One vector only where a
+  // caller asks for more threads than that.
+  const int twoVectorCap = kPeriod / LeadSteps(2 * vectorLanes);
+  const int vectors = settings.vectors > 0              ? std::min(settings.vectors, 2)
+                      : settings.threads > twoVectorCap ? 1
+                                                        : 2;
   machine.lanes = vectorLanes * vectors;
   const std::int64_t passes = (std::int64_t{sweepsPerBatch} + machine.lanes - 1) / machine.lanes;
   const int pipelineCap = kPeriod / LeadSteps(machine.lanes);

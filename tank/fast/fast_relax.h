@@ -34,7 +34,7 @@ struct TSettings {
   // ends' policy; the core never looks at the machine's load). 0 counts as 1.
   int threadBudget = 1;
   // Hardware vectors that one pipeline carries side by side, 1 or 2. 0: two, unless more threads
-  // of one vector do more (more of them fit in a pass).
+  // are asked for than pipelines of two can trail in a pass.
   int vectors = 0;
   // A Highway target bit (HWY_AVX2, ...) among Targets(). 0: the best of them.
   std::int64_t target = 0;
