@@ -28,6 +28,13 @@ QPalette ButtonFacePalette(QPalette palette) {
   return palette;
 }
 
+// The core's default sheet as the memo's text, one line to a line.
+QString DefaultSheetText() {
+  QStringList lines;
+  for (const std::string& line : tank::DefaultSheet()) lines << QString::fromStdString(line);
+  return lines.join(QLatin1Char('\n'));
+}
+
 // A label sizes itself to its text.
 void SetLabelText(QLabel* label, const std::string& text) {
   label->setText(QString::fromStdString(text));
@@ -38,6 +45,7 @@ void SetLabelText(QLabel* label, const std::string& text) {
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   ui.setupUi(this);
+  ui.m_VanaSource->setPlainText(DefaultSheetText());
   setPalette(ButtonFacePalette(palette()));
   // The pages in button face too (the style would lighten them), so that the picture's empty
   // area matches the page around it.

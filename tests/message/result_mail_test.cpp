@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "fault.h"
 #include "locale_pin.h"
 #include "result_mail.h"
+#include "run.h"
 #include "setup.h"
 #include "sheet.h"
 #include "surface.h"
@@ -344,6 +346,28 @@ TEST_F(ComposeVanaMailTest, ProbeLinesFollowTheProbeNumbers) {
         i < 9 ? std::to_string(i + 1) + ".00000000000000E-001" : "1.00000000000000E+000";
     EXPECT_EQ(lines[7 + i], expected) << "probe " << 10 + i;
   }
+}
+
+// The default job the window's way: "ReSet", 100 presses of "Iterating" with the count 300, then
+// "Make e-mail". The headless solver's end-to-end case holds its batched road to the same file.
+TEST_F(ComposeVanaMailTest, DefaultJobRunByRunGivesTheKnownAnswer) {
+  std::ifstream file(QUELLOR_DEFAULT_JOB_ANSWER);
+  ASSERT_TRUE(file) << QUELLOR_DEFAULT_JOB_ANSWER;
+  std::vector<std::string> expected;
+  for (std::string line; std::getline(file, line);) expected.push_back(line);
+  ASSERT_EQ(expected.size(), 18U);
+
+  auto tank = MakeTank();
+  tank::TSurface surface;
+  tank::SetUpTank(*tank, surface, tank::DefaultSheet());
+  std::int32_t maxDelta = -1;
+  for (int run = 0; run < 100; ++run) maxDelta = tank::RunRelaxation(*tank, surface, 300, nullptr);
+  EXPECT_EQ(tank->IterTotal, 30000);
+  EXPECT_EQ(maxDelta, 0) << "the field has settled";
+  TMailInput input = Vana();
+  input.mailbox = expected[0];
+  Compose(*tank, input);
+  EXPECT_THAT(lines, ElementsAreArray(expected));
 }
 
 }  // namespace
