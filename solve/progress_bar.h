@@ -1,7 +1,8 @@
-// A one-line progress bar on a terminal: "[#####               ]  25% run 25/100", redrawn in
-// place with "\r" after the steps of the runs (at most every 50 ms, so that a million short runs
-// do not wait for the terminal) and erased when the runs end. Draws nothing when off (standard
-// error is not a terminal), so that redirected output carries only the labels.
+// A one-line progress bar on a terminal, 30 columns between the brackets:
+//   [#######                       ]  25% run 25/100
+// redrawn in place with "\r" after the steps of the runs (at most every 50 ms, so that a million
+// short runs do not wait for the terminal) and erased when the runs end. Draws nothing when off
+// (standard error is not a terminal), so that redirected output carries only the labels.
 #pragma once
 
 #include <chrono>

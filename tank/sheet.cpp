@@ -4,7 +4,9 @@
 #include <cfenv>
 #include <cmath>
 
+#include "ascii_case.h"
 #include "fault.h"
+#include "power_of_ten.h"
 
 namespace tank {
 
@@ -22,9 +24,6 @@ bool IsDigit(char c) {
 bool IsValueChar(char c) {
   return c == '+' || c == '-' || c == '.' || c == 'e' || IsDigit(c);
 }
-char LowerAscii(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 // Index digits to a 32-bit value; false when they exceed it.
 bool IndexValue(std::string_view digits, std::int32_t& index) {
@@ -40,18 +39,6 @@ bool IndexValue(std::string_view digits, std::int32_t& index) {
 
 // Exponents beyond this give infinity or 0 for any finite N of the extended range.
 constexpr std::int64_t kExponentLimit = 20000;
-
-// 10^k for 0 <= k <= kExponentLimit; exact up to 10^27.
-long double PowerOfTen(std::int64_t k) {
-  long double result = 1;
-  long double factor = 10;
-  while (k > 0) {
-    if ((k & 1) != 0) result *= factor;
-    factor *= factor;
-    k >>= 1;
-  }
-  return result;
-}
 
 long double Scale(long double n, std::int64_t k) {
   if (n == 0 || std::isinf(n)) return n;
