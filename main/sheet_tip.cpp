@@ -50,7 +50,9 @@ std::string WhatItSets(const tank::TSheetEffect& effect) {
   const std::string index = std::to_string(effect.line.index);
   std::string text = words.name;
   if (effect.key != TSheetKey::TankSide) text += index;
-  text += " = " + NumberText(effect.stored);
+  // Conductivities as written, in S/m (the tank keeps them divided by 100).
+  const bool asWritten = effect.key == TSheetKey::Sigma;
+  text += " = " + NumberText(asWritten ? effect.line.value : effect.stored);
   if (*words.unit != '\0') text += std::string(" ") + words.unit;
   if (effect.key == TSheetKey::ElectrodeTyp && effect.stored != effect.line.value) {
     text += " (" + NumberText(effect.line.value) + " rounded)";
