@@ -24,11 +24,16 @@ constexpr int kSurface = tank::TSurface::kSize;
 constexpr int kStartScale = 3;
 constexpr std::int32_t kScaleTopMicrovolts = 10000000;  // 10 V, the ramp's white end
 
-// A label on a light box, so it reads over any colour of the ramp.
-void DrawLabel(QPainter& painter, QPoint anchor, const QString& text, const QColor& edge) {
+// A label on a light box, so it reads over any colour of the ramp: to the right of the mark at
+// `centre` (`ring` pixels across) and `dy` below it, or on the left where it would leave `bounds`.
+void DrawLabel(QPainter& painter, QPoint centre, int ring, int dy, const QString& text,
+               const QColor& edge, const QRect& bounds) {
   const QFontMetrics metrics = painter.fontMetrics();
   QRect box = metrics.boundingRect(text).adjusted(-3, -1, 3, 1);
-  box.moveTopLeft(anchor);
+  box.moveTopLeft(centre + QPoint(ring + 2, dy));
+  if (box.right() > bounds.right()) box.moveRight(centre.x() - ring - 2);
+  if (box.bottom() > bounds.bottom()) box.moveBottom(bounds.bottom());
+  if (box.top() < bounds.top()) box.moveTop(bounds.top());
   painter.setPen(edge);
   painter.setBrush(QColor(255, 255, 255, 215));
   painter.drawRect(box);
@@ -120,8 +125,8 @@ class TLargeCanvas : public QWidget {
       painter.setPen(QPen(QColor(0, 128, 0), 2));
       painter.setBrush(Qt::NoBrush);
       painter.drawRect(QRect(centre - QPoint(ring, ring), QSize(2 * ring, 2 * ring)));
-      DrawLabel(painter, centre + QPoint(ring + 2, -ring - 14), QString::fromStdString(mark.text),
-                QColor(0, 128, 0));
+      DrawLabel(painter, centre, ring, -ring - 14, QString::fromStdString(mark.text),
+                QColor(0, 128, 0), image.rect());
     }
     for (const TViewMark& mark : ProbeMarks(tank_, separator)) {
       const QPoint centre = Centre(mark, scale);
@@ -130,8 +135,8 @@ class TLargeCanvas : public QWidget {
       painter.drawEllipse(centre, ring, ring);
       painter.setPen(QPen(QColor(230, 0, 120), 2));
       painter.drawEllipse(centre, ring, ring);
-      DrawLabel(painter, centre + QPoint(ring + 2, ring - 2), QString::fromStdString(mark.text),
-                QColor(230, 0, 120));
+      DrawLabel(painter, centre, ring, ring - 2, QString::fromStdString(mark.text),
+                QColor(230, 0, 120), image.rect());
     }
   }
 
