@@ -113,7 +113,8 @@ QString TSheetHighlighter::TipAt(const QTextBlock& block, int positionInBlock) c
 }
 
 bool TSheetHighlighter::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != sheet_->viewport() || event->type() != QEvent::ToolTip) return false;
+  // The type first: while the sheet is being destroyed its viewport still gets events.
+  if (event->type() != QEvent::ToolTip || watched != sheet_->viewport()) return false;
   const auto* help = static_cast<QHelpEvent*>(event);
   const QTextCursor cursor = sheet_->cursorForPosition(help->pos());
   const QTextBlock block = cursor.block();
