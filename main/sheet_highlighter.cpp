@@ -4,6 +4,7 @@
 #include <QPlainTextEdit>
 #include <QTextDocument>
 #include <QToolTip>
+#include <algorithm>
 
 #include "sheet_line.h"
 #include "sheet_tip.h"
@@ -62,6 +63,17 @@ std::vector<std::string> TSheetHighlighter::SheetLinesOf(const QString& blockTex
 }
 
 void TSheetHighlighter::highlightBlock(const QString& text) {
+  // Nearly every block is one line with nothing to translate: read it as it stands.
+  if (std::none_of(text.begin(), text.end(),
+                   [](QChar c) { return BreaksLine(c) || c == QChar::Nbsp; })) {
+    const tank::TSheetEffect effect = tank::DescribeSheetLine(text.toStdString());
+    if (!effect.Sets() && effect.idle != tank::TSheetIdle::Blank) {
+      setFormat(0, static_cast<int>(text.size()), dim_);
+    }
+    setCurrentBlockState(tank::SheetTargetCode(effect));
+    setCurrentBlockUserData(nullptr);
+    return;
+  }
   const std::vector<std::string> lines = SheetLinesOf(text);
   const std::vector<int> starts = LineStarts(text);
   std::vector<int> targets;
