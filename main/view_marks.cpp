@@ -92,9 +92,9 @@ std::string CellPlaceText(const tank::TTank& tank, int X, int Y, std::string_vie
   std::fenv_t saved;
   std::feholdexcept(&saved);
   const long double cellSide = tank.TankSide / tank::kGridLast;
-  const std::string text = "x " + Decimal(X * cellSide, std::chars_format::fixed, 3, separator) +
-                           " m, y " +
-                           Decimal(Y * cellSide, std::chars_format::fixed, 3, separator) + " m";
+  std::string text = "x " + Decimal(X * cellSide, std::chars_format::fixed, 3, separator) +
+                     " m, y " + Decimal(Y * cellSide, std::chars_format::fixed, 3, separator) +
+                     " m";
   std::fesetenv(&saved);
   return text;
 }
