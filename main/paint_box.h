@@ -39,6 +39,9 @@ class TPaintBox : public QWidget {
   // Writes the shown picture as PNG; false when the file cannot be written.
   bool SavePicture(const QString& path) const;
 
+  // The context menu's "Save picture…".
+  QAction* SavePictureAction() const { return savePicture_; }
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   bool event(QEvent* event) override;
