@@ -12,6 +12,7 @@
 #include "result_mail.h"
 #include "run.h"
 #include "setup.h"
+#include "sheet.h"
 #include "tank_global.h"
 #include "thread_policy.h"
 #include "window_fonts.h"
@@ -28,6 +29,13 @@ QPalette ButtonFacePalette(QPalette palette) {
   return palette;
 }
 
+// The core's default sheet as the memo's text, one line to a line.
+QString DefaultSheetText() {
+  QStringList lines;
+  for (const std::string& line : tank::DefaultSheet()) lines << QString::fromStdString(line);
+  return lines.join(QLatin1Char('\n'));
+}
+
 // A label sizes itself to its text.
 void SetLabelText(QLabel* label, const std::string& text) {
   label->setText(QString::fromStdString(text));
@@ -38,6 +46,7 @@ void SetLabelText(QLabel* label, const std::string& text) {
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   ui.setupUi(this);
+  ui.m_VanaSource->setPlainText(DefaultSheetText());
   setPalette(ButtonFacePalette(palette()));
   // The pages in button face too (the style would lighten them), so that the picture's empty
   // area matches the page around it.
@@ -48,16 +57,28 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   ui.pb_vana->SetTipSource([this](QPoint pixel) { return CellTip(pixel); });
   ui.pb_vana->ShowSurface(Surface());
 
-  connect(ui.cb_Reset, &QPushButton::clicked, this, [this] { RunHandler(&TForm1::cb_ResetClick); });
-  connect(ui.cb_Continue, &QPushButton::clicked, this,
-          [this] { RunHandler(&TForm1::cb_ContinueClick, &TForm1::EnableRunButtons); });
+  connect(ui.cb_Reset, &QPushButton::clicked, this, [this] {
+    lastStep_ = {TTankStep::kSetUp, false, 0};  // the picture's tooltip speaks from now on
+    FollowTank({TTankStep::kSetUp, !RunHandler(&TForm1::cb_ResetClick), 0});
+  });
+  connect(ui.cb_Continue, &QPushButton::clicked, this, [this] {
+    const std::int32_t count = tank::TextToCount(ui.e_IterCount->text().toStdString());
+    const bool done = RunHandler(&TForm1::cb_ContinueClick, &TForm1::EnableRunButtons);
+    FollowTank({TTankStep::kRun, !done, count});
+  });
   connect(ui.cd_Evalute, &QPushButton::clicked, this,
           [this] { RunHandler(&TForm1::cd_EvaluteClick); });
   connect(ui.cb_end, &QPushButton::clicked, this, &TForm1::cb_endClick);
+  AddKeyboardMends();
+  AddSheetMarks();
+  AddCopyAnswer();
+  AddLargeView();
 }
 
 void TForm1::cb_ResetClick() {
-  tank::SetUpTank(Tank(), Surface(), SheetLines());
+  tank::ClearGrid(Tank(), Surface());
+  tank::ApplySheet(Tank(), SheetLines());
+  tank::SetUpFromParameters(Tank(), Surface());
   ui.pb_vana->ShowSurface(Surface());
   ui.cb_Continue->setEnabled(true);
 }
@@ -76,28 +97,37 @@ void TForm1::cb_ContinueClick() {
 
 void TForm1::cd_EvaluteClick() {
   ui.email->clear();
-  const std::string userId = ui.e_userid->text().toStdString();
-  const std::string password = ui.e_password->text().toStdString();
-  message::TMailInput input;
-  input.page = ui.tab->currentIndex();
-  input.userId = userId;
-  input.password = password;
-  input.separator = message::DecimalSeparator();
-  message::ComposeMail(Tank(), input, [this](const std::string& line) { AddMailLine(line); });
-  ui.tab->setCurrentIndex(message::kPageMail);
+  const auto addMailLine = [this](const std::string& line) { AddMailLine(line); };
+  // The page in front chooses the message: the answer on "VANA 1", nothing on "e-mail" itself,
+  // the placeholder line on the pages of the kinds not built yet.
+  const QWidget* page = ui.tab->currentWidget();
+  if (page == ui.VANA1) {
+    const std::string userId = ui.e_userid->text().toStdString();
+    const std::string password = ui.e_password->text().toStdString();
+    message::TMailInput input;
+    input.userId = userId;
+    input.password = password;
+    input.separator = message::DecimalSeparator();
+    message::ComposeVanaMail(Tank(), input, addMailLine);
+  } else if (page != ui.TabSheet1) {
+    message::ComposeUnderConstructionMail(addMailLine);
+  }
+  ui.tab->setCurrentWidget(ui.TabSheet1);
 }
 
 void TForm1::cb_endClick() {
   close();
 }
 
-void TForm1::RunHandler(THandler handler, THandler afterFault) {
+bool TForm1::RunHandler(THandler handler, THandler afterFault) {
   try {
     (this->*handler)();
+    return true;
   } catch (const tank::TFault& fault) {
     ui.pb_vana->ShowSurface(Surface());  // what the core drew up to the fault
     ShowFaultBox(this, fault.what());
     if (afterFault != nullptr) (this->*afterFault)();
+    return false;
   }
 }
 
@@ -132,6 +162,8 @@ std::vector<std::string> TForm1::SheetLines() const {
 }
 
 QString TForm1::CellTip(QPoint pixel) const {
+  // Before the first set-up the picture is empty and the grid holds nothing of the user's.
+  if (lastStep_.kind == TTankStep::kNone) return {};
   if (!tank::OnGrid(pixel.x()) || !tank::OnGrid(pixel.y())) return {};
   return QString::fromStdString(
       CellTipText(Tank(), pixel.x(), pixel.y(), message::DecimalSeparator()));

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QIcon>
+#include <QScrollArea>
 #include <QStringList>
 #include <QStyleFactory>
 #include <QWidget>
@@ -19,12 +20,20 @@ namespace {
 constexpr QPoint kWindowPlace{219, 113};
 constexpr QSize kOuterSize{554, 408};
 
+// The client area that holds every control without a scroll bar: the scrolled content's size.
+QSize ContentSize(const QWidget& window) {
+  const auto* scroll = window.findChild<const QScrollArea*>();
+  return scroll != nullptr && scroll->widget() != nullptr ? scroll->widget()->size() : QSize();
+}
+
 // Gives the window its outer size once its frame is known; false while it is not (no window
-// manager, or one that has not framed the window yet).
+// manager, or one that has not framed the window yet). A frame taller or wider than the one the
+// size was laid out for would leave the client area smaller than the content, so the outer size
+// grows by what the frame takes beyond that.
 bool FitOuterSize(QWidget& window) {
   const QSize frame = window.frameGeometry().size() - window.size();
   if (frame.width() <= 0 && frame.height() <= 0) return false;
-  window.resize(kOuterSize - frame);
+  window.resize(OuterSizeForFrame(frame, ContentSize(window)) - frame);
   return true;
 }
 
@@ -51,6 +60,10 @@ class TOuterSizeFitter : public QObject {
 };
 
 }  // namespace
+
+QSize OuterSizeForFrame(QSize frame, QSize content) {
+  return kOuterSize.expandedTo(content + frame);
+}
 
 void SetUpApplication(QApplication& application) {
   const QString program = QCoreApplication::arguments().value(0);

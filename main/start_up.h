@@ -1,6 +1,7 @@
 // Start-up of the window, step by step, for RunWindow and for the window tests.
 #pragma once
 
+#include <QSize>
 #include <string>
 
 class QApplication;
@@ -12,7 +13,15 @@ class QWidget;
 // window's own title.
 void SetUpApplication(QApplication& application);
 
-// Places the window at 219, 113 with an outer size of 554 × 408, frame included, and shows it.
+// The outer size at start for a frame that takes `frame` (outer minus client size) around a
+// client area that must hold `content`: 554 × 408, grown by what the frame takes beyond that.
+// No frame (no window manager) or a frame of 8 × 27 around 546 × 381 → 554 × 408; a frame of
+// 2 × 47 (a 42-pixel title bar) → 554 × 428.
+QSize OuterSizeForFrame(QSize frame, QSize content);
+
+// Places the window at 219, 113 with an outer size of 554 × 408, frame included (larger where the
+// frame would leave the content too little room, see OuterSizeForFrame), and shows it. The user's
+// later resizing is left alone.
 void PlaceMainWindow(QWidget& window);
 
 // What the environment offers to open the window on, gathered before the application object

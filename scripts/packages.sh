@@ -12,7 +12,7 @@ QUELLOR_BUILD_PACKAGES=(
 # What the tests, benchmarks, fuzz replays and sanitizer builds need on top.
 QUELLOR_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth openbox
+  xvfb xauth openbox xdotool
   clang libclang-rt-14-dev
   locales desktop-file-utils hyperfine
   dpkg-dev lintian appstream man-db
