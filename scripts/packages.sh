@@ -17,6 +17,14 @@ QUELLOR_TEST_PACKAGES=(
   locales desktop-file-utils hyperfine
 )
 
+# What the page and the Node solver need (./quellor --web, scripts/build-web.sh); the browser for
+# their tests. emscripten's optimiser needs node-acorn, which is only a Recommends.
+QUELLOR_WEB_PACKAGES=(
+  cmake ninja-build dpkg-dev xz-utils emscripten node-acorn libcli11-dev libhwy-dev
+  fonts-liberation fonts-dejavu-core
+)
+QUELLOR_WEB_TEST_PACKAGES=(chromium)
+
 quellor_missing_packages() {
   local package
   for package in "$@"; do
