@@ -14,6 +14,7 @@
 #include "result_mail.h"
 #include "run.h"
 #include "setup.h"
+#include "sheet.h"
 #include "surface.h"
 #include "tank_state.h"
 
@@ -143,6 +144,18 @@ EMSCRIPTEN_KEEPALIVE int quellor_exact_extended() {
 #else
   return 0;
 #endif
+}
+
+EMSCRIPTEN_KEEPALIVE const char* quellor_default_sheet() {
+  static const std::string text = [] {
+    std::string joined;
+    for (const std::string& line : tank::DefaultSheet()) {
+      if (!joined.empty()) joined += '\n';
+      joined += line;
+    }
+    return joined;
+  }();
+  return text.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE void quellor_restart() {

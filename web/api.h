@@ -43,6 +43,9 @@ const char* quellor_cell_tip(int X, int Y, const char* separator);
 // digits).
 int quellor_exact_extended();
 
+// The 43 lines of the sheet that the memo holds at start, joined by "\n".
+const char* quellor_default_sheet();
+
 // Back to the state of program start.
 void quellor_restart();
 
