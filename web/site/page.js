@@ -56,6 +56,21 @@
     });
   });
 
+  // The Tab key goes round: from "End" (the last control that takes the focus; "Help" never
+  // does) back to the tab row, and from the tab row backwards to "End".
+  $("cb_end").addEventListener("keydown", (event) => {
+    if (event.key !== "Tab" || event.shiftKey) return;
+    tabButtons[currentPage()].focus();
+    event.preventDefault();
+  });
+  tabButtons.forEach((button) => {
+    button.addEventListener("keydown", (event) => {
+      if (event.key !== "Tab" || !event.shiftKey) return;
+      $("cb_end").focus();
+      event.preventDefault();
+    });
+  });
+
   // ---- the picture --------------------------------------------------------------------------
 
   // The core's surface pixel for pixel: red in bits 0..7, green 8..15, blue 16..23.
