@@ -77,16 +77,15 @@ std::vector<std::string> SplitLines(std::string_view text) {
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE int quellor_reset(const char* sheet) {
-  return RunHandler([sheet](TState& state) {
-    tank::SetUpTank(*state.tank, *state.surface, SplitLines(sheet));
-  });
+  return RunHandler(
+      [sheet](TState& state) { tank::SetUpTank(*state.tank, *state.surface, SplitLines(sheet)); });
 }
 
 EMSCRIPTEN_KEEPALIVE int quellor_iterate(const char* countText) {
   return RunHandler([countText](TState& state) {
     const std::int32_t N = tank::TextToCount(countText);
-    const std::int32_t maxDelta = tank::RunRelaxation(*state.tank, *state.surface, N,
-                                                      [](int position) { quellor_progress(position); });
+    const std::int32_t maxDelta = tank::RunRelaxation(
+        *state.tank, *state.surface, N, [](int position) { quellor_progress(position); });
     state.iterCount = tank::IterCountText(state.tank->IterTotal);
     state.maxDelta = tank::MaxDeltaText(maxDelta);
   });

@@ -455,6 +455,20 @@ async function main() {
     assert.equal(await page.$eval("#l_IterCount", (label) => label.textContent), "Poc.Iteraci = 30000");
   });
 
+  await check("a Czech browser locale gives decimal commas", async () => {
+    const session = await page.createCDPSession();
+    await session.send("Emulation.setLocaleOverride", { locale: "cs-CZ" });
+    try {
+      await page.click("#cd_Evalute");
+      await page.waitForFunction(() => document.getElementById("email").value !== "");
+      const lines = (await page.$eval("#email", (memo) => memo.value)).split("\n");
+      assert.equal(lines.length, 18);
+      for (const line of lines.slice(7)) assert.match(line, /^-?[0-9],[0-9]{14}E[+-][0-9]{3,}$/);
+    } finally {
+      await session.send("Emulation.setLocaleOverride", {});
+    }
+  });
+
   await check("no request leaves the page's folder", async () => {
     const outside = requests.filter((url) => !url.startsWith(siteUrl) && !url.startsWith("blob:") &&
       !url.startsWith("data:"));

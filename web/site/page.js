@@ -24,7 +24,7 @@
 
   // The decimal separator of the browser's locale, as the window takes the environment's.
   function decimalSeparator() {
-    const parts = new Intl.NumberFormat(navigator.language).formatToParts(1.5);
+    const parts = new Intl.NumberFormat().formatToParts(1.5);
     const decimal = parts.find((part) => part.type === "decimal");
     return decimal ? decimal.value : ".";
   }
