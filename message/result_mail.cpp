@@ -23,19 +23,9 @@ long double FieldValue(const TTank& tank) {
   const std::uint32_t diff = static_cast<std::uint32_t>(tank.Vana[98][99].Value) -
                              static_cast<std::uint32_t>(tank.Vana[100][99].Value);
   const auto d = static_cast<std::int32_t>(diff);  // 32-bit, wrapping
-  long double w = tank.TankSide * 2;
-  tank::Settle(w);
-  tank::CheckFloatFlags();
-  w /= 200;
-  tank::Settle(w);
-  tank::CheckFloatFlags();
-  long double E = static_cast<long double>(d) / kMicrovoltsPerVolt;
-  tank::Settle(E);
-  tank::CheckFloatFlags();
-  E /= w;
-  tank::Settle(E);
-  tank::CheckFloatFlags();
-  return E;
+  const long double w = tank::Checked(tank::Checked(tank.TankSide * 2) / 200);
+  const long double volts = tank::Checked(static_cast<long double>(d) / kMicrovoltsPerVolt);
+  return tank::Checked(volts / w);
 }
 
 void ComposeVana(const TTank& tank, const TMailInput& input, const TAddMailLine& sink) {

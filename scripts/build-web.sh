@@ -4,8 +4,8 @@
 # what is missing, builds zlib and libpng from Debian's sources for WebAssembly once, and prints
 # the page's path (build-web/site/index.html) on standard output; all else goes to standard error.
 #
-# QUELLOR_SOFT_EXTENDED=ON builds the core with its software 80-bit extended type (bit for bit the
-# native answers); QUELLOR_JOBS caps the parallel jobs.
+# WebAssembly has no x87, so the extended type is always its software form
+# (-DQUELLOR_SOFT_EXTENDED=ON). QUELLOR_JOBS caps the parallel jobs.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # shellcheck source=scripts/packages.sh
@@ -62,12 +62,10 @@ fi
 if [ ! -f "$build/CMakeCache.txt" ]; then
   emcmake cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DQUELLOR_WINDOW=OFF -DQUELLOR_TESTS=OFF \
-    -DQUELLOR_SOFT_EXTENDED="${QUELLOR_SOFT_EXTENDED:-OFF}" \
+    -DQUELLOR_SOFT_EXTENDED=ON \
     -DCLI11_DIR="$here/web/cmake/CLI11" -Dhwy_DIR="$here/web/cmake/hwy" \
     -DPNG_PNG_INCLUDE_DIR="$deps/include" -DPNG_LIBRARY="$deps/lib/libpng.a" \
     -DZLIB_INCLUDE_DIR="$deps/include" -DZLIB_LIBRARY="$deps/lib/libz.a" >&2
-elif [ -n "${QUELLOR_SOFT_EXTENDED:-}" ]; then
-  cmake "$build" -DQUELLOR_SOFT_EXTENDED="$QUELLOR_SOFT_EXTENDED" >&2
 fi
 cmake --build "$build" -j "$jobs" --target quellor-web >&2
 echo "build-web: the page is $build/site/index.html; the Node solver is node $build/quellor-solve.js --solve" >&2

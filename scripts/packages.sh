@@ -46,3 +46,25 @@ quellor_ensure_packages() {
   apt-get update -qq >&2
   apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
 }
+
+# The arm64 cross build of the headless solver and qemu to run it (tests/cross/check-arm64).
+QUELLOR_ARM64_PACKAGES=(
+  g++-aarch64-linux-gnu qemu-user
+  libpng-dev:arm64 zlib1g-dev:arm64
+)
+
+# Adds the arm64 architecture where needed and installs the cross packages; false where that
+# cannot be done here (not root, or no arm64 packages in the archive).
+quellor_ensure_arm64_packages() {
+  local missing
+  mapfile -t missing < <(quellor_missing_packages "${QUELLOR_ARM64_PACKAGES[@]}")
+  [ "${#missing[@]}" -eq 0 ] && return 0
+  [ "$(id -u)" -eq 0 ] || return 1
+  if ! dpkg --print-foreign-architectures | grep -qx arm64; then
+    dpkg --add-architecture arm64 || return 1
+  fi
+  echo "quellor: installing ${missing[*]}" >&2
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq >&2 || return 1
+  apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
+}

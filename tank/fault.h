@@ -53,10 +53,29 @@ void CallOut(const Callback& callback, Args&&... args) {
 }
 
 // Forces `value` to be computed before the next flag check: the compiler may otherwise move a
-// floating-point operation across the (to it) unrelated call to fetestexcept.
+// floating-point operation across the (to it) unrelated call to fetestexcept. The memory clobber
+// keeps the check itself (a call) from moving before it.
 template <class T>
 inline void Settle(T& value) {
+  asm volatile("" : "+m"(value) : : "memory");
+}
+
+// `value`, from the optimiser's point of view computed anew: an operation on it cannot reuse the
+// result of the same operation done earlier on the same operands. Where a fault is found by
+// working an expression again step by step (its flags having been cleared), the steps must run
+// again, or the flags they raise would be missing and a later step would be blamed.
+template <class T>
+inline T Opaque(T value) {
   asm volatile("" : "+m"(value));
+  return value;
+}
+
+// The result of one floating-point step, checked at once: throws the TFault of a flag it raised.
+// Every step that can fault goes through this, so that a fault names the step that raised it.
+inline long double Checked(long double value) {
+  Settle(value);
+  CheckFloatFlags();
+  return value;
 }
 
 // Rounds to the nearest integer, ties to even, into 64 bits (an invalid-operation fault beyond

@@ -1,8 +1,7 @@
 #include "relax.h"
 
-#include <cmath>
-
 #include "fault.h"
+#include "interface_rule.h"
 #include "relax_fast.h"
 
 namespace tank {
@@ -38,45 +37,6 @@ void SweepInterfaceRow(TTank& tank) {
 }
 
 }  // namespace
-
-namespace {
-
-// The interface rule step by step, each step checked: names the first faulting step.
-std::int32_t InterfaceValueChecked(std::int32_t above, std::int32_t below, long double sigma1,
-                                   long double sigma2) {
-  ClearFloatFlags();
-  long double weighted = static_cast<long double>(below) * sigma2;
-  Settle(weighted);
-  CheckFloatFlags();
-  long double upper = static_cast<long double>(above) * sigma1;
-  Settle(upper);
-  CheckFloatFlags();
-  weighted += upper;
-  Settle(weighted);
-  CheckFloatFlags();
-  long double sigmaSum = sigma1 + sigma2;
-  Settle(sigmaSum);
-  CheckFloatFlags();
-  long double mean = weighted / sigmaSum;
-  Settle(mean);
-  CheckFloatFlags();
-  return RoundToInt32(mean);
-}
-
-}  // namespace
-
-std::int32_t InterfaceValue(std::int32_t above, std::int32_t below, long double sigma1,
-                            long double sigma2) {
-  // The flags are sticky: compute straight through and look once; only a cell that faulted is
-  // worked again step by step to find which step it was.
-  long double mean =
-      (static_cast<long double>(below) * sigma2 + static_cast<long double>(above) * sigma1) /
-      (sigma1 + sigma2);
-  long long rounded = std::llrintl(mean);
-  Settle(rounded);
-  if (FloatFlagsRaised()) return InterfaceValueChecked(above, below, sigma1, sigma2);
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(rounded)));
-}
 
 void SweepPlain(TTank& tank) {
   SweepLayerRows(tank, 1, kInterfaceRow - 1);

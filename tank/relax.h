@@ -4,10 +4,10 @@
 // rows 101..199, each row X = 1..199. A cell of the two layers gets the sum of its four
 // neighbours (32-bit) divided by 4, truncating toward zero; a cell of the interface row gets
 // Round((V(X,101) × Sigma[2] + V(X,99) × Sigma[1]) / (Sigma[1] + Sigma[2])) in extended
-// precision, ties to even. Fixed cells are never written. The only fault comes from the interface
-// rule (Sigma[1] + Sigma[2] = 0 gives a division by zero, or an invalid operation when the
-// weighted sum is 0 as well); it is thrown before that cell is written, the rest of the row and
-// the sweep undone. Potentials are meant to stay within ±536 870 911 µV, where the four-term sum
+// precision, ties to even. Fixed cells are never written. The only faults come from the interface
+// rule (interface_rule.h names them: Sigma[1] + Sigma[2] = 0 gives a division by zero, or an
+// invalid operation when the weighted sum is 0 as well; a huge conductivity an overflow); a fault
+// is thrown before that cell is written, the rest of the row and the sweep not done. Potentials are meant to stay within ±536 870 911 µV, where the four-term sum
 // cannot leave 32 bits; beyond that the sum wraps.
 #pragma once
 

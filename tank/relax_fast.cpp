@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cfenv>
-#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -16,19 +15,11 @@
 #include <thread>
 #include <vector>
 
+#include "interface_rule.h"
 #include "relax_fast_pipeline.h"
 
 namespace tank {
 namespace fast {
-
-bool InterfaceCannotFault(long double sigma1, long double sigma2) {
-  if (!std::isfinite(sigma1) || !std::isfinite(sigma2)) return false;
-  const long double limit = std::ldexp(LDBL_MAX, -40);
-  if (std::fabs(sigma1) > limit || std::fabs(sigma2) > limit) return false;
-  const long double sum = sigma1 + sigma2;
-  if (sum == 0) return false;
-  return std::fabs(sigma1) + std::fabs(sigma2) <= std::ldexp(std::fabs(sum), 28);
-}
 
 namespace {
 
@@ -319,7 +310,7 @@ int FastThreadsUsed() {
 }
 
 bool SweepsCannotFault(const TTank& tank) {
-  return fast::InterfaceCannotFault(tank.Sigma[1], tank.Sigma[2]);
+  return InterfaceCannotFault(tank.Sigma[1], tank.Sigma[2]);
 }
 
 int FastThreads() {
@@ -331,7 +322,7 @@ int FastThreads() {
 void RelaxFast(TTank& tank, std::int32_t sweepsPerBatch, int batches, const TBatchDone& batchDone) {
   const auto vectorLanes = static_cast<int>(fast::PipelineLanes());
   if (sweepsPerBatch <= 0 || batches <= 0 || vectorLanes == 0 ||
-      !fast::InterfaceCannotFault(tank.Sigma[1], tank.Sigma[2])) {
+      !InterfaceCannotFault(tank.Sigma[1], tank.Sigma[2])) {
     fast::threadsUsed.store(0);
     RelaxPlain(tank, sweepsPerBatch, batches, batchDone);
     return;

@@ -19,10 +19,6 @@
 
 namespace tank {
 
-// The interface rule for one cell, checked for faults step by step (the plain kernel's).
-std::int32_t InterfaceValue(std::int32_t above, std::int32_t below, long double sigma1,
-                            long double sigma2);
-
 // The plain kernel, batch by batch.
 void RelaxPlain(TTank& tank, std::int32_t sweepsPerBatch, int batches, const TBatchDone& batchDone);
 

@@ -32,6 +32,7 @@
 #include <thread>
 #include <vector>
 
+#include "interface_rule.h"
 #include "tank_state.h"
 
 namespace tank::fast {
@@ -143,35 +144,5 @@ void SetPipelineVectors(int count);
 // Runs thread `thread`'s passes of the batch (those with g mod threads = thread).
 void RunPipelineThread(const TGridPlan& grid, const TBatchPlan& batch, int thread,
                        const TLaneRows& rows);
-
-// Round to nearest in the current rounding mode (ties to even), 64 bits: what llrintl does, inline
-// (a library call per interface cell costs more than the vector work of a row).
-inline std::int64_t RoundToInt64Inline(long double value) {
-#if defined(__x86_64__) || defined(__i386__)
-  std::int64_t rounded;
-  asm("fistpll %0" : "=m"(rounded) : "t"(value) : "st");
-  return rounded;
-#else
-  return std::llrintl(value);
-#endif
-}
-
-// The interface rule in the same operations and order as the plain kernel's, without the fault
-// checks: exact only where no step can fault (InterfaceCannotFault).
-inline std::int32_t InterfaceValueUnchecked(std::int32_t above, std::int32_t below,
-                                            long double sigma1, long double sigma2,
-                                            long double sigmaSum) {
-  const long double mean =
-      (static_cast<long double>(below) * sigma2 + static_cast<long double>(above) * sigma1) /
-      sigmaSum;
-  const auto rounded = static_cast<std::uint64_t>(RoundToInt64Inline(mean));
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(rounded));
-}
-
-// True when no step of the interface rule can raise a fault for any pair of 32-bit neighbours:
-// both conductivities finite and at most 2^-40 of the largest extended value (no product or sum
-// overflows), their sum not 0, and |Sigma1| + |Sigma2| at most 2^28 × |Sigma1 + Sigma2| (the
-// quotient stays below 2^60, so its rounding fits 64 bits). Otherwise the plain kernel runs.
-bool InterfaceCannotFault(long double sigma1, long double sigma2);
 
 }  // namespace tank::fast

@@ -35,13 +35,6 @@ bool Figure(std::int32_t typ, long double s, long double h, std::array<TVertex, 
   }
 }
 
-// Each step is checked on its own, so that a fault names the operation that raised it.
-long double Checked(long double value) {
-  Settle(value);
-  CheckFloatFlags();
-  return value;
-}
-
 // Round(((p × q + anchor) ∓ r × t) × 200 / side), the steps in this order: one vertex coordinate
 // in pixels, the low 32 bits of the rounded value.
 std::int32_t VertexCoordinate(long double p, long double q, long double anchor, long double r,

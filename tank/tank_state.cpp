@@ -5,13 +5,8 @@
 namespace tank {
 
 std::int64_t ToCellWide(long double length, long double tankSide) {
-  long double scaled = length * 200;
-  Settle(scaled);
-  CheckFloatFlags();
-  long double cells = scaled / tankSide;
-  Settle(cells);
-  CheckFloatFlags();
-  return RoundToInt64(cells);
+  const long double scaled = Checked(length * 200);
+  return RoundToInt64(Checked(scaled / tankSide));
 }
 
 std::int32_t ToCell(long double length, long double tankSide) {

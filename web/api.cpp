@@ -2,7 +2,6 @@
 
 #include <emscripten/emscripten.h>
 
-#include <cfloat>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -138,7 +137,7 @@ EMSCRIPTEN_KEEPALIVE const char* quellor_cell_tip(int X, int Y, const char* sepa
 }
 
 EMSCRIPTEN_KEEPALIVE int quellor_exact_extended() {
-#if LDBL_MANT_DIG == 64 || defined(QUELLOR_SOFT_EXTENDED)
+#if QUELLOR_WEB_EXACT_EXTENDED
   return 1;
 #else
   return 0;

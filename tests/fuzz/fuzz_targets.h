@@ -17,6 +17,8 @@
 //   of sweeps and the fast kernel's SIMD target, vectors and threads; Relax with TKernel::Plain
 //   and TKernel::Fast on copies must leave identical grids, report the same batches and throw
 //   the same fault, and no sweep may fault where SweepsCannotFault says none can.
+// - ExtendedTarget: every 8 bytes choose an operation of the extended type and its operands;
+//   the hardware's long double and the software form must give identical bits and flags.
 //
 // A failed check prints what failed and aborts (which the fuzzer records as a crash), or throws
 // TCheckFailed when ThrowOnFailedCheck() was called (the replay tests).
@@ -32,6 +34,7 @@ void SheetTarget(const std::uint8_t* data, std::size_t size);
 void CountTarget(const std::uint8_t* data, std::size_t size);
 void JobTarget(const std::uint8_t* data, std::size_t size);
 void KernelTarget(const std::uint8_t* data, std::size_t size);
+void ExtendedTarget(const std::uint8_t* data, std::size_t size);
 
 class TCheckFailed : public std::logic_error {
  public:

@@ -1,6 +1,7 @@
 // The plain and the fast relaxation kernel on the same field: identical grids, identical batch
 // reports, identical faults.
 #include <array>
+#include <cfenv>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -184,6 +185,56 @@ bool SameGrid(const tank::TGrid& a, const tank::TGrid& b) {
   return true;
 }
 
+// The text of the fault flagged since the flags were last cleared, or null.
+const char* RaisedFault() {
+  const int raised = std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+  if ((raised & FE_INVALID) != 0) return "Invalid floating point operation";
+  if ((raised & FE_DIVBYZERO) != 0) return "Floating point division by zero";
+  if ((raised & FE_OVERFLOW) != 0) return "Floating point overflow";
+  return nullptr;
+}
+
+// The first faulting step of the interface rule for one cell, each step on volatile operands
+// with the flags looked at after it; null when none faults.
+const char* FirstFaultingStep(long double aboveValue, long double belowValue, long double s1,
+                              long double s2) {
+  std::feclearexcept(FE_ALL_EXCEPT);
+  const volatile long double above = aboveValue;
+  const volatile long double below = belowValue;
+  const volatile long double sigma1 = s1;
+  const volatile long double sigma2 = s2;
+  const volatile long double lower = below * sigma2;
+  if (const char* fault = RaisedFault()) return fault;
+  const volatile long double upper = above * sigma1;
+  if (const char* fault = RaisedFault()) return fault;
+  const volatile long double weighted = lower + upper;
+  if (const char* fault = RaisedFault()) return fault;
+  const volatile long double sum = sigma1 + sigma2;
+  if (const char* fault = RaisedFault()) return fault;
+  const volatile long double mean = weighted / sum;
+  if (const char* fault = RaisedFault()) return fault;
+  const volatile long long rounded = std::llrintl(mean);
+  (void)rounded;
+  return RaisedFault();
+}
+
+// The fault the interface row must report, read afresh from the rule: that of the first free
+// cell of row 100 whose steps fault. Rows 99 and 101 still hold what that cell read, since the
+// faulting sweep stops at it. Empty when no cell faults.
+std::string ExpectedInterfaceFault(const TTank& tank) {
+  constexpr int Y = tank::kInterfaceRow;
+  std::string expected;
+  for (int X = 1; X < kGridLast && expected.empty(); ++X) {
+    if (!tank.Vana[X][Y].Free) continue;
+    if (const char* fault = FirstFaultingStep(tank.Vana[X][Y - 1].Value, tank.Vana[X][Y + 1].Value,
+                                              tank.Sigma[1], tank.Sigma[2])) {
+      expected = fault;
+    }
+  }
+  std::feclearexcept(FE_ALL_EXCEPT);
+  return expected;
+}
+
 }  // namespace
 
 void KernelTarget(const std::uint8_t* data, std::size_t size) {
@@ -225,6 +276,10 @@ void KernelTarget(const std::uint8_t* data, std::size_t size) {
         "a sweep faults for conductivities that SweepsCannotFault passes");
   Check(plainOutcome.fault == fastOutcome.fault, "the kernels fault differently");
   Check(plainOutcome.faultText == fastOutcome.faultText, "the kernels' fault texts differ");
+  if (plainOutcome.fault && *plainOutcome.fault != tank::TFault::TKind::ProbeOutside) {
+    Check(plainOutcome.faultText == ExpectedInterfaceFault(p),
+          "the interface row reports another fault than its first faulting step");
+  }
   Check(plainOutcome.batches == fastOutcome.batches, "the kernels report other batches");
   Check(SameGrid(p.Vana, f.Vana), "the kernels leave different grids");
   Check(SameGrid(p.VanaRef, f.VanaRef), "a kernel writes VanaRef");

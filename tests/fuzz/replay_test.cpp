@@ -64,4 +64,8 @@ TEST(CorpusReplay, KernelsAgreeOnEveryCorpusFile) {
   ReplayCorpus("kernel", fuzz::KernelTarget);
 }
 
+TEST(CorpusReplay, ExtendedFormsAgreeOnEveryCorpusFile) {
+  ReplayCorpus("extended", fuzz::ExtendedTarget);
+}
+
 }  // namespace

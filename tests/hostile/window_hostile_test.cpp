@@ -46,6 +46,7 @@ const QRect kCells(0, 0, tank::kGridSize, tank::kGridSize);
 
 const QString kInvalid = QStringLiteral("Invalid floating point operation.");
 const QString kByZero = QStringLiteral("Floating point division by zero.");
+const QString kOverflow = QStringLiteral("Floating point overflow.");
 
 std::vector<std::string> StdLines(const QStringList& lines) {
   std::vector<std::string> result;
@@ -134,6 +135,8 @@ class THostileWindowTest : public QObject, public window_test::TFormDriver {
   void tankSideZero();
   void conductivitiesZero_data();
   void conductivitiesZero();
+  void hugeConductivity_data();
+  void hugeConductivity();
 
  private:
   void SetSheet(const QStringList& lines) const {
@@ -396,6 +399,46 @@ void THostileWindowTest::conductivitiesZero() {
     QCOMPARE(Text("l_IterCount"), QStringLiteral("Poc.Iteraci ="));
     QCOMPARE(Text("l_MaxDelta"), QStringLiteral("Max.Odchylka ="));
   }
+  StillDoesTheWholeJob();
+}
+
+// ---- A huge conductivity ----
+
+void THostileWindowTest::hugeConductivity_data() {
+  QTest::addColumn<QString>("sheet");
+  QTest::addColumn<int>("faultingRun");
+  QTest::addColumn<QString>("iterCount");
+  QTest::addColumn<QString>("maxDelta");
+  QTest::newRow("the upper product overflows in the first run")
+      << "A = 4\nsigma1 = 1e4930\ny1 = 2\ntyp1 = 1\nFi1 = 1" << 1 << "Poc.Iteraci ="
+      << "Max.Odchylka =";
+  QTest::newRow("the upper product overflows in the eighth run")
+      << "A = 4\nsigma1 = 1e4928\nsigma2 = 1e5\nx1 = 2\ny1 = 1.2\ntyp1 = 1\nalfa1 = 0\n"
+         "Fi1 = 400\nx10 = 1\ny10 = 1"
+      << 8 << "Poc.Iteraci = 70"
+      << "Max.Odchylka = 14081805";
+}
+
+// The box names the first faulting step, the product's overflow, not the rounding after it; the
+// labels keep the last completed run's texts.
+void THostileWindowTest::hugeConductivity() {
+  QFETCH(QString, sheet);
+  QFETCH(int, faultingRun);
+  QFETCH(QString, iterCount);
+  QFETCH(QString, maxDelta);
+  TBoxCloser closer(form_.get());
+  SetSheet(sheet.split(QLatin1Char('\n')));
+  Click("cb_Reset");
+  TypeCount(QStringLiteral("10"));
+  int run = 0;
+  while (closer.Texts().isEmpty() && run < 10) {
+    Click("cb_Continue");
+    ++run;
+  }
+  QCOMPARE(closer.Texts(), QStringList{kOverflow});
+  QCOMPARE(run, faultingRun);
+  QCOMPARE(Text("l_IterCount"), iterCount);
+  QCOMPARE(Text("l_MaxDelta"), maxDelta);
   StillDoesTheWholeJob();
 }
 

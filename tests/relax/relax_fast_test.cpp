@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "fault.h"
+#include "interface_rule.h"
 #include "relax.h"
 #include "relax_fast.h"
 #include "relax_fast_pipeline.h"
@@ -346,7 +347,7 @@ TEST(FastInterface, CannotFaultOnlyWhereNoNeighboursCanMakeItFault) {
       {1, -(1 - std::ldexp(1.0L, -40)), false, "nearly cancelling: the quotient can pass 2^63"},
   };
   for (const TRow& row : rows) {
-    EXPECT_EQ(fast::InterfaceCannotFault(row.sigma1, row.sigma2), row.cannotFault) << row.shows;
+    EXPECT_EQ(InterfaceCannotFault(row.sigma1, row.sigma2), row.cannotFault) << row.shows;
   }
 }
 
@@ -367,8 +368,8 @@ TEST(FastInterface, UncheckedRuleEqualsCheckedRule) {
       {kBound, kBound, 253, 0.5L, kBound, "the bound itself"},
   };
   for (const TRow& row : rows) {
-    EXPECT_EQ(fast::InterfaceValueUnchecked(row.above, row.below, row.sigma1, row.sigma2,
-                                            row.sigma1 + row.sigma2),
+    EXPECT_EQ(InterfaceValueUnchecked(row.above, row.below, row.sigma1, row.sigma2,
+                                      row.sigma1 + row.sigma2),
               row.expected)
         << row.shows;
     EXPECT_EQ(InterfaceValue(row.above, row.below, row.sigma1, row.sigma2), row.expected)
@@ -382,7 +383,7 @@ TEST(FastInterface, UncheckedRuleEqualsCheckedRule) {
     for (int i = 0; i < 2000; ++i) {
       const std::int32_t above = potential(random);
       const std::int32_t below = potential(random);
-      ASSERT_EQ(fast::InterfaceValueUnchecked(above, below, pair[0], pair[1], pair[0] + pair[1]),
+      ASSERT_EQ(InterfaceValueUnchecked(above, below, pair[0], pair[1], pair[0] + pair[1]),
                 InterfaceValue(above, below, pair[0], pair[1]))
           << above << ", " << below;
     }

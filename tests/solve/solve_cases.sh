@@ -279,6 +279,25 @@ case_both_conductivities_0_fault_in_the_first_run() {
   expect_stderr "Poc.Iteraci =" "Max.Odchylka =" "Invalid floating point operation"
 }
 
+case_huge_conductivity_overflows_in_the_first_run() {
+  # The first faulting step is the product of the cell above and its huge conductivity.
+  printf '%s\n' "A = 4" "sigma1 = 1e4930" "y1 = 2" "typ1 = 1" "Fi1 = 1" >"$work/huge.sheet"
+  solve "$work/huge.sheet" --runs 1 --count 10
+  expect_status 3
+  expect_stdout_empty
+  expect_stderr "Poc.Iteraci =" "Max.Odchylka =" "Floating point overflow"
+}
+
+case_huge_conductivity_overflows_in_a_later_run() {
+  # Runs 1 to 7 complete; the field reaches the interface with enough potential in run 8.
+  printf '%s\n' "A = 4" "sigma1 = 1e4928" "sigma2 = 1e5" "x1 = 2" "y1 = 1.2" "typ1 = 1" \
+    "alfa1 = 0" "Fi1 = 400" "x10 = 1" "y10 = 1" >"$work/later.sheet"
+  solve "$work/later.sheet" --runs 10 --count 10
+  expect_status 3
+  expect_stdout_empty
+  expect_stderr "Poc.Iteraci = 70" "Max.Odchylka = 14081805" "Floating point overflow"
+}
+
 case_probe_outside_the_tank_stops_the_answer() {
   # sheet line added | lines kept | error
   local rows=(

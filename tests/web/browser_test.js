@@ -377,8 +377,8 @@ async function main() {
     const differing = pageLines.filter((line, i) => line !== nativeLines[i]).length +
       (pageLabels.join("\n") === nativeLabels.join("\n") ? 0 : 1);
     if (!exact) {
-      skip(`the core's long double is a 128-bit quad here, not the exact extended type ` +
-        `(${differing} of 18 lines and labels differ; needs QUELLOR_SOFT_EXTENDED=ON)`);
+      skip(`the core computes in long double, a 128-bit quad here, not the exact extended type ` +
+        `(${differing} of 18 lines and labels differ; exact once the core computes in extended/'s type)`);
     }
     assert.deepEqual(pageLines, nativeLines);
     assert.deepEqual(pageLabels, nativeLabels);
@@ -391,7 +391,7 @@ async function main() {
     assert.equal(png.width, 205);
     assert.equal(png.height, 205);
     const different = countDifferent(shown, png.pixels);
-    if (!exact) skip(`the core's long double is a 128-bit quad here (${different} pixels differ)`);
+    if (!exact) skip(`the core computes in long double, a 128-bit quad here (${different} pixels differ)`);
     assert.equal(different, 0, `${different} pixels differ`);
   });
 

@@ -7,9 +7,9 @@
 # The cases: every *.sheet in SHEETS_DIR (the default job), every file of the sheet and job fuzz
 # corpora (one run of 10, as the job target does) and the generated sheets below, faults included.
 #
-# Status 0: every case agrees. 1: a case differs where the build's extended type is exact (each
-# difference is printed). 77 (skipped): the build's long double is not the 80-bit extended format
-# and the software form is off, so that last digits may differ; the differences are printed all
+# Status 0: every case agrees. 1: a case differs where the core computes in the exact extended
+# type (each difference is printed). 77 (skipped): the core still computes in long double, a
+# 128-bit quad on WebAssembly, so that last digits may differ; the differences are printed all
 # the same.
 set -uo pipefail
 
@@ -118,7 +118,7 @@ if grep -qx 'exact_extended=1' "$extended_txt"; then
   [ "$differing" -eq 0 ] && exit 0
   exit 1
 fi
-echo "SKIP: this WebAssembly build's long double is a 128-bit quad and the software extended type" \
-  "is off (QUELLOR_SOFT_EXTENDED=OFF), so last digits may differ; the comparison demands" \
+echo "SKIP: in this WebAssembly build the core computes in long double, a 128-bit quad, not yet in" \
+  "the software extended type of extended/, so last digits may differ; the comparison demands" \
   "identical results only from an exact build"
 exit 77

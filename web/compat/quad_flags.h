@@ -7,7 +7,8 @@
 // faults the core can meet: invalid (0/0, ∞−∞, 0×∞, a NaN or out-of-range value converted to an
 // integer), division by zero and overflow. Underflow and inexact are never raised.
 //
-// Not used once the core's own software extended type (QUELLOR_SOFT_EXTENDED) raises the flags.
+// Not used once the core computes in the software extended type of extended/, which raises the
+// flags itself.
 #pragma once
 
 #include <fenv.h>

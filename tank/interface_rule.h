@@ -1,0 +1,73 @@
+// The interface rule: the new value of a free cell of the interface row (Y = 100), the one place
+// where a sweep computes in extended precision.
+//
+//   Round((V(X,101) × Sigma[2] + V(X,99) × Sigma[1]) / (Sigma[1] + Sigma[2]))
+//
+// in this order: the product of the cell below (its layer's Sigma[2]), the product of the cell
+// above (Sigma[1]), their sum, the conductivities' sum, the quotient, and the rounding to the
+// nearest integer, ties to even, into 64 bits, of which the cell keeps the low 32 bits.
+//
+// Two forms of the same operations:
+// - InterfaceValueUnchecked looks at no flag. It is exact wherever no step can fault, which
+//   InterfaceCannotFault tells for a pair of conductivities, whatever the neighbours hold.
+// - InterfaceValue throws the TFault of the first step that faults, in the order above
+//   ("Floating point overflow" for a product beyond the extended range, even though the rounding
+//   of the infinite quotient would raise an invalid operation later). A cell that faults is not
+//   written; the caller's state is as it stood before the cell.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+#include "fault.h"
+
+namespace tank {
+
+// Round to nearest in the current rounding mode (ties to even) into 64 bits: llrintl, inline (a
+// library call per cell costs more than the vector work of a row). Out of range or NaN: the
+// invalid flag and the integer indefinite, as llrintl gives them.
+inline std::int64_t RoundToInt64Unchecked(long double value) {
+#if defined(__x86_64__) || defined(__i386__)
+  std::int64_t rounded;
+  asm("fistpll %0" : "=m"(rounded) : "t"(value) : "st");
+  return rounded;
+#else
+  return std::llrintl(value);
+#endif
+}
+
+// The rule without fault checks; sigmaSum is Sigma[1] + Sigma[2], formed once by the caller.
+inline std::int32_t InterfaceValueUnchecked(std::int32_t above, std::int32_t below,
+                                            long double sigma1, long double sigma2,
+                                            long double sigmaSum) {
+  const long double mean =
+      (static_cast<long double>(below) * sigma2 + static_cast<long double>(above) * sigma1) /
+      sigmaSum;
+  const auto rounded = static_cast<std::uint64_t>(RoundToInt64Unchecked(mean));
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(rounded));
+}
+
+// The rule step by step, each step checked on operands computed anew: the value, or the TFault
+// of the first step that faults. Slower; InterfaceValue calls it once the flags told of a fault.
+std::int32_t InterfaceValueStepwise(std::int32_t above, std::int32_t below, long double sigma1,
+                                    long double sigma2);
+
+// The rule with its faults: straight through while nothing faults (the flags are sticky, so one
+// look at the end suffices), step by step to name the fault when something did.
+inline std::int32_t InterfaceValue(std::int32_t above, std::int32_t below, long double sigma1,
+                                   long double sigma2) {
+  long double sigmaSum = sigma1 + sigma2;
+  Settle(sigmaSum);
+  std::int32_t value = InterfaceValueUnchecked(above, below, sigma1, sigma2, sigmaSum);
+  Settle(value);
+  if (FloatFlagsRaised()) return InterfaceValueStepwise(above, below, sigma1, sigma2);
+  return value;
+}
+
+// True when no step of the rule can fault for any pair of 32-bit neighbours: both conductivities
+// finite and at most 2^-40 of the largest extended value (no product or sum overflows), their
+// sum not 0, and |Sigma[1]| + |Sigma[2]| at most 2^28 × |Sigma[1] + Sigma[2]| (the quotient
+// stays below 2^60, so its rounding fits 64 bits).
+bool InterfaceCannotFault(long double sigma1, long double sigma2);
+
+}  // namespace tank
