@@ -59,14 +59,13 @@ if [ ! -f "$deps/lib/libpng.a" ] || [ ! -f "$deps/lib/libz.a" ]; then
   build_png
 fi
 
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  emcmake cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DQUELLOR_WINDOW=OFF -DQUELLOR_TESTS=OFF \
-    -DQUELLOR_SOFT_EXTENDED=ON \
-    -DCLI11_DIR="$here/web/cmake/CLI11" -Dhwy_DIR="$here/web/cmake/hwy" \
-    -DPNG_PNG_INCLUDE_DIR="$deps/include" -DPNG_LIBRARY="$deps/lib/libpng.a" \
-    -DZLIB_INCLUDE_DIR="$deps/include" -DZLIB_LIBRARY="$deps/lib/libz.a" >&2
-fi
+# Configured every time (quick when nothing changed), so that an older cache gets today's settings.
+emcmake cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DQUELLOR_WINDOW=OFF -DQUELLOR_TESTS=OFF \
+  -DQUELLOR_SOFT_EXTENDED=ON \
+  -DCLI11_DIR="$here/web/cmake/CLI11" -Dhwy_DIR="$here/web/cmake/hwy" \
+  -DPNG_PNG_INCLUDE_DIR="$deps/include" -DPNG_LIBRARY="$deps/lib/libpng.a" \
+  -DZLIB_INCLUDE_DIR="$deps/include" -DZLIB_LIBRARY="$deps/lib/libz.a" >&2
 cmake --build "$build" -j "$jobs" --target quellor-web >&2
 echo "build-web: the page is $build/site/index.html; the Node solver is node $build/quellor-solve.js --solve" >&2
 echo "$build/site/index.html"
