@@ -47,12 +47,22 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   ui.pb_vana->SetTipSource([this](QPoint pixel) { return CellTip(pixel); });
   ui.pb_vana->ShowSurface(Surface());
 
-  connect(ui.cb_Reset, &QPushButton::clicked, this, [this] { RunHandler(&TForm1::cb_ResetClick); });
-  connect(ui.cb_Continue, &QPushButton::clicked, this,
-          [this] { RunHandler(&TForm1::cb_ContinueClick, &TForm1::EnableRunButtons); });
+  connect(ui.cb_Reset, &QPushButton::clicked, this, [this] {
+    lastStep_ = {TTankStep::kSetUp, false, 0};  // the picture's tooltip speaks from now on
+    FollowTank({TTankStep::kSetUp, !RunHandler(&TForm1::cb_ResetClick), 0});
+  });
+  connect(ui.cb_Continue, &QPushButton::clicked, this, [this] {
+    const std::int32_t count = tank::TextToCount(ui.e_IterCount->text().toStdString());
+    const bool done = RunHandler(&TForm1::cb_ContinueClick, &TForm1::EnableRunButtons);
+    FollowTank({TTankStep::kRun, !done, count});
+  });
   connect(ui.cd_Evalute, &QPushButton::clicked, this,
           [this] { RunHandler(&TForm1::cd_EvaluteClick); });
   connect(ui.cb_end, &QPushButton::clicked, this, &TForm1::cb_endClick);
+  AddKeyboardMends();
+  AddSheetMarks();
+  AddCopyAnswer();
+  AddLargeView();
 }
 
 void TForm1::cb_ResetClick() {
@@ -89,13 +99,15 @@ void TForm1::cb_endClick() {
   close();
 }
 
-void TForm1::RunHandler(THandler handler, THandler afterFault) {
+bool TForm1::RunHandler(THandler handler, THandler afterFault) {
   try {
     (this->*handler)();
+    return true;
   } catch (const tank::TFault& fault) {
     ui.pb_vana->ShowSurface(Surface());  // what the core drew up to the fault
     ShowFaultBox(this, fault.what());
     if (afterFault != nullptr) (this->*afterFault)();
+    return false;
   }
 }
 
@@ -130,6 +142,8 @@ std::vector<std::string> TForm1::SheetLines() const {
 }
 
 QString TForm1::CellTip(QPoint pixel) const {
+  // Before the first set-up the picture is empty and the grid holds nothing of the user's.
+  if (lastStep_.kind == TTankStep::kNone) return {};
   if (!tank::OnGrid(pixel.x()) || !tank::OnGrid(pixel.y())) return {};
   return QString::fromStdString(
       CellTipText(Tank(), pixel.x(), pixel.y(), message::DecimalSeparator()));

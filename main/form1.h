@@ -7,6 +7,12 @@
 // the error box (fault_box.h), after the picture has been refreshed to what the core drew up to
 // the fault; nothing before it is undone. After a fault in a run both "Iterating" and "ReSet" are
 // enabled again once the box is closed, so the user can go on or correct the sheet.
+//
+// Beside the designed controls (form1_additions.cpp): Alt-held keys never type into the fields and
+// Return presses a focused button (key_filter.h); the sheet marks the lines that set nothing
+// (sheet_highlighter.h); the message memo offers "Copy answer" (mail_copy.h); the picture offers
+// "Open large view…" (large_view.h), which follows every set-up and run. The picture's tooltip
+// stays silent until the first set-up.
 #pragma once
 
 #include <QPointer>
@@ -15,6 +21,9 @@
 #include <vector>
 
 #include "ui_form1.h"
+#include "view_marks.h"
+
+class TLargeView;
 
 class TForm1 : public QWidget {
   Q_OBJECT
@@ -35,8 +44,8 @@ class TForm1 : public QWidget {
   using THandler = void (TForm1::*)();
 
   // Runs a handler; a tank fault it throws ends it and is shown in the error box, after which
-  // `afterFault` (if any) runs.
-  void RunHandler(THandler handler, THandler afterFault = nullptr);
+  // `afterFault` (if any) runs. False when it faulted.
+  bool RunHandler(THandler handler, THandler afterFault = nullptr);
   // Disables both run buttons, remembering where the keyboard focus was: disabling the focused
   // "Iterating" would otherwise move it into the sheet, and the next Space would edit the sheet.
   void DisableRunButtons();
@@ -47,8 +56,19 @@ class TForm1 : public QWidget {
   std::vector<std::string> SheetLines() const;
   QString CellTip(QPoint pixel) const;
 
+  // The additions beside the designed controls (form1_additions.cpp).
+  void AddKeyboardMends();
+  void AddSheetMarks();
+  void AddCopyAnswer();
+  void AddLargeView();
+  void OpenLargeView();
+  // After each set-up and run, faulted or not: the large view follows.
+  void FollowTank(const TTankStep& step);
+
   Ui::TForm1 ui;
   QPointer<QWidget> focusBeforeRun_;
+  TTankStep lastStep_;
+  QPointer<TLargeView> largeView_;
 };
 
 // The main window, set by start-up for the program's whole run.

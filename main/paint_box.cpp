@@ -2,11 +2,12 @@
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QHelpEvent>
 #include <QMessageBox>
 #include <QPainter>
 #include <QToolTip>
+
+#include "picture_save.h"
 
 TPaintBox::TPaintBox(QWidget* parent)
     : QWidget(parent),
@@ -14,9 +15,7 @@ TPaintBox::TPaintBox(QWidget* parent)
       savePicture_(new QAction(QStringLiteral("Save picture\u2026"), this)) {
   image_.fill(QColor::fromRgb(tank::ToArgb32(tank::kPanelBackground)));
   askSavePath_ = [this] {
-    return QFileDialog::getSaveFileName(this, QStringLiteral("Save picture"),
-                                        QStringLiteral("vana.png"),
-                                        QStringLiteral("PNG pictures (*.png)"));
+    return AskPngSavePath(this, QStringLiteral("Save picture"), QStringLiteral("vana.png"));
   };
   setContextMenuPolicy(Qt::ActionsContextMenu);
   addAction(savePicture_);
@@ -57,8 +56,13 @@ bool TPaintBox::event(QEvent* event) {
 }
 
 void TPaintBox::SavePictureAs() {
-  const QString path = askSavePath_();
-  if (path.isEmpty() || SavePicture(path)) return;
-  QMessageBox::warning(this, QCoreApplication::applicationName(),
-                       QStringLiteral("Cannot write the picture to %1.").arg(path));
+  const QString chosen = askSavePath_();
+  if (chosen.isEmpty()) return;
+  const std::optional<QString> path = PngFileName(chosen);
+  if (!path) {
+    QMessageBox::warning(this, QCoreApplication::applicationName(), PngRefusalText(chosen));
+  } else if (!SavePicture(*path)) {
+    QMessageBox::warning(this, QCoreApplication::applicationName(),
+                         QStringLiteral("Cannot write the picture to %1.").arg(*path));
+  }
 }

@@ -3,8 +3,9 @@
 // The widget keeps an off-screen copy of the surface, taken by ShowSurface() and painted from on
 // every repaint, so the picture survives being covered or the page being changed; it never draws
 // on its own. Hovering shows a tooltip for the pixel under the mouse (the text comes from the
-// window), and the context menu offers "Save picture…", which writes the shown image as PNG.
-// Neither changes the layout.
+// window), and the context menu offers "Save picture…", which writes the shown image as PNG (a
+// bare name gets ".png", another suffix is refused; see picture_save.h). Neither changes the
+// layout.
 #pragma once
 
 #include <QImage>
@@ -22,7 +23,7 @@ class TPaintBox : public QWidget {
  public:
   // Tooltip text for a pixel, picture coordinates (pixels, y down); empty for none.
   using TTipSource = std::function<QString(QPoint pixel)>;
-  // Where to save the picture; an empty text cancels.
+  // Where to save the picture; an empty text cancels. A bare name gets ".png".
   using TSavePathAsker = std::function<QString()>;
 
   explicit TPaintBox(QWidget* parent = nullptr);

@@ -3,31 +3,19 @@
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "form1.h"
 #include "start_up.h"
 
-namespace {
-
-// Qt aborts when it finds no display; say so plainly instead.
-bool DisplayAvailable() {
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && *value != '\0') return true;
-  }
-  return false;
-}
-
-}  // namespace
-
 int RunWindow(int argc, char** argv) {
-  if (!DisplayAvailable()) {
-    std::fputs(
-        "quellor: no display to open the window on (DISPLAY is not set); "
-        "use --solve to solve without one\n",
-        stderr);
+  // Qt aborts where the platform it picks cannot open: choose it here, or say what is missing.
+  const TPlatformChoice choice = ChoosePlatform(GatherDisplayFacts());
+  if (!choice.missing.empty()) {
+    std::fprintf(stderr, "quellor: %s\n", choice.missing.c_str());
     return 2;
   }
+  if (!choice.platform.empty()) ::setenv("QT_QPA_PLATFORM", choice.platform.c_str(), 1);
   QApplication application(argc, argv);
   SetUpApplication(application);
   TForm1 form;

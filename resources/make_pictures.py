@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Draws the window's two pictures: the emblem (202 x 200, 256-colour palette) and the program
-icon MAINICON (32 x 32, 16 colours), both as palette PNGs.
+icon MAINICON (32 x 32, 16 colours), both as palette PNGs; and the desktop icons: icons/NxN.png
+(N = 16, 24, 32, 48, 64, 128, 256; RGB) and the scalable icons/quellor.svg.
 
 Both show the tank of the default sheet: grounded white walls, the four white electrodes, and the
 relaxed field in the picture's own colours (grey g = V div 39215 uV, blue b = (V div 4901) rem 255),
@@ -227,12 +228,117 @@ def icon(value, fixed, cells):
     return png(size, size, 4, palette, rows)
 
 
+APP_ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
+
+
+def app_icon_field(value, fixed, cells, inner):
+    """The field averaged onto inner x inner pixels, as in the 32 px icon: each pixel the mean
+    colour of its block of interior cells, white where electrodes cover a third of the block."""
+    field = []
+    for y in range(inner):
+        y0 = 1 + y * (cells - 2) // inner
+        y1 = max(y0 + 1, 1 + (y + 1) * (cells - 2) // inner)
+        row = []
+        for x in range(inner):
+            x0 = 1 + x * (cells - 2) // inner
+            x1 = max(x0 + 1, 1 + (x + 1) * (cells - 2) // inner)
+            block = [(value[cy][cx], fixed[cy][cx]) for cy in range(y0, y1) for cx in range(x0, x1)]
+            covered = sum(1 for _, f in block if f)
+            if 3 * covered >= len(block):
+                row.append(WHITE)
+            else:
+                row.append(cell_colour(sum(v for v, _ in block) / len(block), False))
+        field.append(row)
+    return field
+
+
+def app_icon_layout(size):
+    """(frame, wall, inner) in pixels: the slate frame and the white walls round the field, in
+    the 32 px icon's proportions (2, 1, 26)."""
+    frame = max(1, round(size * 2 / 32))
+    wall = max(1, round(size / 32))
+    return frame, wall, size - 2 * (frame + wall)
+
+
+def png_rgb(width, height, rows):
+    """An 8-bit RGB PNG: rows of (r, g, b)."""
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+    raw = bytearray()
+    for row in rows:
+        raw.append(0)  # filter: none
+        for colour in row:
+            raw.extend(colour)
+    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
+            chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
+
+
+def app_icon(value, fixed, cells, size):
+    """size x size, RGB: the slate frame, the white walls and the field."""
+    frame, wall, inner = app_icon_layout(size)
+    field = app_icon_field(value, fixed, cells, inner)
+    first = frame + wall
+    rows = []
+    for py in range(size):
+        row = []
+        for px in range(size):
+            x, y = px - first, py - first
+            if 0 <= x < inner and 0 <= y < inner:
+                row.append(field[y][x])
+            elif frame <= px < size - frame and frame <= py < size - frame:
+                row.append(WHITE)  # the grounded walls
+            else:
+                row.append(FRAME)
+        rows.append(row)
+    return png_rgb(size, size, rows)
+
+
+def app_icon_svg(value, fixed, cells):
+    """The scalable icon: the 32 px icon's layout on a 32-unit square, the field as 26 x 26
+    squares (runs of one colour along a row merged into one rectangle)."""
+    size, frame, wall, inner = 32, 2, 1, 26
+    field = app_icon_field(value, fixed, cells, inner)
+
+    def rect(x, y, width, height, colour):
+        return '<rect x="%d" y="%d" width="%d" height="%d" fill="#%02x%02x%02x"/>\n' % (
+            (x, y, width, height) + tuple(colour))
+
+    parts = ['<?xml version="1.0" encoding="UTF-8"?>\n',
+             '<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d" '
+             'shape-rendering="crispEdges">\n' % (size, size, size, size),
+             rect(0, 0, size, size, FRAME),
+             rect(frame, frame, size - 2 * frame, size - 2 * frame, WHITE)]
+    first = frame + wall
+    for y, row in enumerate(field):
+        x = 0
+        while x < inner:
+            end = x
+            while end < inner and row[end] == row[x]:
+                end += 1
+            parts.append(rect(first + x, first + y, end - x, 1, row[x]))
+            x = end
+    parts.append("</svg>\n")
+    return "".join(parts).encode()
+
+
+def write_app_icons(out, value, fixed, cells):
+    """icons/NxN.png for the hicolor sizes and icons/quellor.svg."""
+    out.mkdir(parents=True, exist_ok=True)
+    for size in APP_ICON_SIZES:
+        (out / ("%dx%d.png" % (size, size))).write_bytes(app_icon(value, fixed, cells, size))
+    (out / "quellor.svg").write_bytes(app_icon_svg(value, fixed, cells))
+
+
 def main():
     out = Path(sys.argv[1] if len(sys.argv) > 1 else Path(__file__).parent)
     cells = 196
     value, fixed = relaxed_field(cells, 700)
     (out / "emblem.png").write_bytes(emblem(value, fixed, cells))
     (out / "mainicon.png").write_bytes(icon(value, fixed, cells))
+    write_app_icons(out / "icons", value, fixed, cells)
 
 
 if __name__ == "__main__":

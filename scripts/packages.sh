@@ -4,7 +4,7 @@
 # What building and running the program needs.
 QUELLOR_BUILD_PACKAGES=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-base-dev-tools
+  qt6-base-dev qt6-base-dev-tools qt6-wayland
   libcli11-dev libpng-dev libhwy-dev
   fonts-liberation fonts-dejavu-core
 )
@@ -12,9 +12,10 @@ QUELLOR_BUILD_PACKAGES=(
 # What the tests, benchmarks, fuzz replays and sanitizer builds need on top.
 QUELLOR_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth openbox
+  xvfb xauth openbox xdotool
   clang libclang-rt-14-dev
   locales desktop-file-utils hyperfine
+  dpkg-dev lintian appstream man-db
 )
 
 # What the page and the Node solver need (./quellor --web, scripts/build-web.sh); the browser for
@@ -25,11 +26,29 @@ QUELLOR_WEB_PACKAGES=(
 )
 QUELLOR_WEB_TEST_PACKAGES=(chromium)
 
+# The packages among the arguments that are not installed, from one dpkg-query call (a call
+# takes about 10 ms, and ./quellor makes it on every start where dpkg's database changed). A name
+# may carry its architecture ("libpng-dev:arm64"); a bare name means the machine's own (that of
+# dpkg itself, asked in the same call) or "all".
 quellor_missing_packages() {
-  local package
+  local line name arch state native= package
+  local -a lines fields
+  local -A installed=()
+  mapfile -t lines < <(dpkg-query -W -f='${binary:Package} ${Architecture} ${db:Status-Status}\n' \
+    dpkg "$@" 2>/dev/null || true)
+  for line in "${lines[@]}"; do
+    read -ra fields <<<"$line"
+    [ "${fields[0]}" = dpkg ] && native=${fields[1]}
+  done
+  for line in "${lines[@]}"; do
+    read -r name arch state <<<"$line"
+    [ "$state" = installed ] || continue
+    name=${name%%:*}
+    installed[$name:$arch]=1
+    if [ "$arch" = all ] || [ "$arch" = "$native" ]; then installed[$name]=1; fi
+  done
   for package in "$@"; do
-    dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null | grep -qx installed \
-      || printf '%s\n' "$package"
+    [ -n "${installed[$package]:-}" ] || printf '%s\n' "$package"
   done
 }
 
@@ -45,6 +64,20 @@ quellor_ensure_packages() {
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq >&2
   apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
+}
+
+# quellor_ensure_packages_once STAMP PACKAGE...: as quellor_ensure_packages, but without even the
+# dpkg-query call while STAMP records the same packages and dpkg's database has not changed
+# since (an install or removal rewrites /var/lib/dpkg/status). Only bash builtins on that path.
+quellor_ensure_packages_once() {
+  local stamp=$1 recorded=
+  shift
+  if [ -f "$stamp" ] && [ "$stamp" -nt /var/lib/dpkg/status ]; then
+    read -r recorded <"$stamp" || true
+    [ "$recorded" = "$*" ] && return 0
+  fi
+  quellor_ensure_packages "$@" || return
+  if [ -d "${stamp%/*}" ]; then printf '%s\n' "$*" >"$stamp"; fi
 }
 
 # The arm64 cross build of the headless solver and qemu to run it (tests/cross/check-arm64).

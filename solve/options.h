@@ -1,14 +1,19 @@
-// The command line of the headless solver:
-//   quellor --solve [SHEET] [--runs R] [--count TEXT] [--user TEXT] [--password-file FILE]
-//                   [--mailbox ADDR] [--picture FILE.png] [--grid FILE.csv] [--settle]
-// plus --help, --version and the hidden --kernel plain|fast (for benchmarks).
+// The program's command line, one parser for both modes:
+//   quellor                                  opens the window
+//   quellor --solve [OPTIONS] [SHEET]        solves without a window
+//   quellor [--solve] -h|--help|--version
+// The options of the solver: --runs R, --count TEXT, --user TEXT, --password-file FILE,
+// --mailbox ADDR, --picture FILE.png, --grid FILE.csv, --settle, --no-progress, -q/--quiet, and
+// the hidden --kernel plain|fast (for benchmarks).
 //
 // Parsing never exits the process: --help and --version give their text for standard output and
-// status 0; a usage error gives a one-line reason for standard error and status 2. --runs takes
-// the decimal digits of a whole number from 0 to kMaxRuns (no sign, no hexadecimal or octal
-// reading of leading zeros); --user and --mailbox must not contain a line break, since each of
-// them becomes one line of the answer. The password is never an option: it comes from the first
-// line of --password-file, so that it does not show in process listings.
+// status 0; a usage error gives a one-line reason for standard error and status 2. Without
+// --solve any other argument is a usage error: the window takes none. --runs takes the decimal
+// digits of a whole number from 0 to kMaxRuns (no sign, no hexadecimal or octal reading of
+// leading zeros); --user and --mailbox must not contain a line break, since each of them becomes
+// one line of the answer. The password is never an option: it comes from the first line of
+// --password-file, so that it does not show in process listings. The help is wrapped to 80
+// columns; --version is "quellor VERSION" and the copyright and licence lines.
 #pragma once
 
 #include <cstdint>
@@ -33,16 +38,23 @@ struct TOptions {
   std::optional<std::string> picturePath;   // PNG of the picture after the last run
   std::optional<std::string> gridPath;      // CSV of the potentials after the last run
   bool settle = false;                      // stop after the first run whose largest change is 0
+  bool progress = true;                     // a progress bar where standard error is a terminal
+  bool quiet = false;                       // neither the labels nor a progress bar
   tank::TKernel kernel = tank::TKernel::Fast;
 };
 
 struct TParsed {
+  bool window = false;              // the window is to open (no arguments)
   std::optional<TOptions> options;  // set when the solver is to run
-  int status = 0;                   // the exit status when it is not
-  std::string text;                 // help or version (status 0) or the usage error (status 2)
+  int status = 0;                   // the exit status when neither is to run
+  std::string text;  // help or version (status 0), or the usage error's reason (status 2)
+  std::string hint;  // with a usage error: "Run 'quellor --help' for the options." or the like
 };
 
-// `args` are the program's arguments, args[0] the program's name; "--solve" is among them.
+// `args` are the program's arguments, args[0] the program's name.
 TParsed ParseOptions(std::span<const char* const> args);
+
+// The text of --version: "quellor 0.150", then the copyright and the licence.
+std::string VersionText();
 
 }  // namespace solve

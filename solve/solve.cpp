@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -87,11 +88,12 @@ std::string ReadPassword(const std::string& path) {
   const bool got = reader.Next(password);
   if (reader.Error() != 0) input.Fail(reader.Error());
   if (!got || password.empty()) {
-    throw TSolveError("the password file '" + path + "' is empty: its first line is the password");
+    throw TSolveError("the password file " + QuotedName(path) +
+                      " is empty: its first line is the password");
   }
   if (reader.LastLineCut()) {
-    throw TSolveError("the first line of the password file '" + path + "' is longer than " +
-                      std::to_string(TLineReader::kMaxLineBytes) + " bytes");
+    throw TSolveError("the first line of the password file " + QuotedName(path) +
+                      " is longer than " + std::to_string(TLineReader::kMaxLineBytes) + " bytes");
   }
   return password;
 }
@@ -140,15 +142,24 @@ void SetUp(tank::TTank& tank, tank::TSurface& surface, const std::optional<std::
   tank::SetUpTank(tank, surface, {});
 }
 
+// The bar only on a terminal, and without cursor control where the terminal may not know it.
+TProgressBar::TStyle ProgressStyle(const TOptions& options) {
+  if (!options.progress || ::isatty(STDERR_FILENO) != 1) return TProgressBar::TStyle::Off;
+  return TerminalKnowsEscapes(std::getenv("TERM")) ? TProgressBar::TStyle::Escapes
+                                                   : TProgressBar::TStyle::Plain;
+}
+
 // The runs as repeated presses of "Iterating"; standard error gets the labels as they stand when
 // the runs stop, whether they end, settle or fault.
 void DoRuns(tank::TTank& tank, tank::TSurface& surface, const TOptions& options) {
   std::string iterCountLabel = kIterCountStart;
   std::string maxDeltaLabel = kMaxDeltaStart;
-  TProgressBar bar(stderr, options.runs, ::isatty(STDERR_FILENO) == 1);
+  TProgressBar bar(stderr, options.runs, ProgressStyle(options));
   auto showLabels = [&] {
     bar.Erase();
-    std::fprintf(stderr, "%s\n%s\n", iterCountLabel.c_str(), maxDeltaLabel.c_str());
+    if (!options.quiet) {
+      std::fprintf(stderr, "%s\n%s\n", iterCountLabel.c_str(), maxDeltaLabel.c_str());
+    }
   };
   const std::int32_t N = tank::TextToCount(options.count);
   try {
@@ -222,8 +233,8 @@ int Solve(const TOptions& options) {
     message::ComposeMail(*tank, input, [&](const std::string& line) { answer.push_back(line); });
   } catch (const tank::TFault& fault) {
     const bool printed = PrintLines(answer);
-    std::fprintf(stderr, "%s\n", fault.what());
-    if (!printed) std::fputs("quellor: cannot write standard output\n", stderr);
+    std::fprintf(stderr, "%s%s\n", kMessagePrefix, fault.what());
+    if (!printed) std::fprintf(stderr, "%scannot write standard output\n", kMessagePrefix);
     return kExitFault;
   }
   WriteOutputs(options, *tank, *surface);
@@ -233,31 +244,28 @@ int Solve(const TOptions& options) {
 
 }  // namespace
 
-bool Requested(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    if (std::string_view(argv[i]) == "--solve") return true;
-  }
-  return false;
-}
-
-int Main(int argc, char** argv) {
-  const TParsed parsed = ParseOptions({argv, static_cast<std::size_t>(argc)});
+int Main(const TParsed& parsed) {
   if (!parsed.options) {
-    if (parsed.status == kExitSuccess) {
-      std::fputs(parsed.text.c_str(), stdout);
-    } else {
-      std::fprintf(stderr, "quellor: %s\nRun 'quellor --solve --help' for the options.\n",
-                   parsed.text.c_str());
+    if (parsed.status != kExitSuccess) {
+      std::fprintf(stderr, "%s%s\n%s\n", kMessagePrefix, parsed.text.c_str(), parsed.hint.c_str());
+      return parsed.status;
     }
-    return parsed.status;
+    // Help and version, like the answer, fail on a standard output that refuses them.
+    std::fputs(parsed.text.c_str(), stdout);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+      std::fprintf(stderr, "%scannot write standard output: %s\n", kMessagePrefix,
+                   std::strerror(errno != 0 ? errno : EIO));
+      return kExitUsage;
+    }
+    return kExitSuccess;
   }
   try {
     return Solve(*parsed.options);
   } catch (const TSolveError& error) {
-    std::fprintf(stderr, "quellor: %s\n", error.what());
+    std::fprintf(stderr, "%s%s\n", kMessagePrefix, error.what());
     return kExitUsage;
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "quellor: internal error: %s\n", error.what());
+    std::fprintf(stderr, "%sinternal error: %s\n", kMessagePrefix, error.what());
     return kExitInternal;
   }
 }

@@ -15,12 +15,13 @@
 // see solve_error.h.
 #pragma once
 
+#include "options.h"
+
 namespace solve {
 
-// True when the arguments ask for the headless solver (--solve among them).
-bool Requested(int argc, char** argv);
-
-// Runs the solver and returns the process's exit status.
-int Main(int argc, char** argv);
+// Does what the parsed command line asks of the solver's side (it does not open the window):
+// writes the help, the version or the usage error, or runs the solver. Returns the process's
+// exit status; a standard output that refuses the help or the version gives kExitUsage.
+int Main(const TParsed& parsed);
 
 }  // namespace solve

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "quellor_version.h"
 #include "solve_error.h"
 
 namespace solve {
@@ -32,6 +34,8 @@ void ExpectSame(const TOptions& actual, const TOptions& expected, const char* sh
   EXPECT_EQ(actual.picturePath, expected.picturePath) << shows;
   EXPECT_EQ(actual.gridPath, expected.gridPath) << shows;
   EXPECT_EQ(actual.settle, expected.settle) << shows;
+  EXPECT_EQ(actual.progress, expected.progress) << shows;
+  EXPECT_EQ(actual.quiet, expected.quiet) << shows;
   EXPECT_EQ(actual.kernel, expected.kernel) << shows;
 }
 
@@ -124,16 +128,80 @@ TEST(OptionsTest, HelpListsTheOptionsButNotTheHiddenKernel) {
   const TParsed parsed = Parse({"--help"});
   EXPECT_FALSE(parsed.options.has_value());
   EXPECT_EQ(parsed.status, kExitSuccess);
-  EXPECT_NE(parsed.text.find("Usage: quellor --solve"), std::string::npos) << parsed.text;
+  EXPECT_NE(parsed.text.find("quellor --solve [OPTIONS] [SHEET]"), std::string::npos)
+      << parsed.text;
   EXPECT_NE(parsed.text.find("--password-file FILE"), std::string::npos) << parsed.text;
+  EXPECT_NE(parsed.text.find("--no-progress"), std::string::npos) << parsed.text;
   EXPECT_EQ(parsed.text.find("--kernel"), std::string::npos) << parsed.text;
 }
 
-TEST(OptionsTest, VersionIsTheWindowsVersionLabel) {
+TEST(OptionsTest, HelpLinesFitIn80Columns) {
+  std::istringstream lines(Parse({"--help"}).text);
+  for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80U) << line;
+}
+
+TEST(OptionsTest, VersionIsTheProgramNameAndNumberThenCopyrightAndLicence) {
   const TParsed parsed = Parse({"--version"});
   EXPECT_FALSE(parsed.options.has_value());
   EXPECT_EQ(parsed.status, kExitSuccess);
-  EXPECT_EQ(parsed.text, "Quellor 2000 ver 0.150\n");
+  EXPECT_EQ(parsed.text, VersionText());
+  EXPECT_EQ(parsed.text.substr(0, parsed.text.find('\n')), "quellor " QUELLOR_VERSION);
+  EXPECT_NE(parsed.text.find("\nCopyright (C) "), std::string::npos);
+  EXPECT_NE(parsed.text.find("\nLicense MIT"), std::string::npos);
+}
+
+TParsed ParseWithoutSolve(std::vector<const char*> args) {
+  args.insert(args.begin(), "quellor");
+  return ParseOptions(args);
+}
+
+struct TWindowLine {
+  std::vector<const char*> args;
+  bool window;         // the window opens
+  int status;          // otherwise: this status
+  std::string reason;  // and a part of the text
+  const char* shows;
+};
+
+const TWindowLine kWindowLines[] = {
+    {{}, true, 0, "", "no arguments open the window"},
+    {{"--help"}, false, kExitSuccess, "Usage: quellor", "help at the top level"},
+    {{"-h"}, false, kExitSuccess, "Usage: quellor", "the short help"},
+    {{"--version"}, false, kExitSuccess, "quellor " QUELLOR_VERSION "\n", "version at the top"},
+    {{"--bogus"}, false, kExitUsage, "--bogus", "an unknown option is refused, not ignored"},
+    {{"tank.txt"}, false, kExitUsage, "unexpected argument 'tank.txt'", "a stray argument"},
+    {{"--runs", "5"}, false, kExitUsage, "--runs is an option of --solve", "a solver option"},
+    {{"--quiet"}, false, kExitUsage, "--quiet is an option of --solve", "a solver flag"},
+    {{"-platform", "xcb"}, false, kExitUsage, "-platform", "toolkit options are not taken"},
+    {{"a\x1b[2Jb"}, false, kExitUsage, "'a\\x1b[2Jb'", "control characters escaped"},
+};
+
+TEST(OptionsTest, WithoutSolveOnlyTheWindowHelpAndVersion) {
+  for (const TWindowLine& row : kWindowLines) {
+    const TParsed parsed = ParseWithoutSolve(row.args);
+    EXPECT_EQ(parsed.window, row.window) << row.shows;
+    EXPECT_FALSE(parsed.options.has_value()) << row.shows;
+    if (row.window) continue;
+    EXPECT_EQ(parsed.status, row.status) << row.shows;
+    EXPECT_NE(parsed.text.find(row.reason), std::string::npos)
+        << row.shows << ": '" << parsed.text << "'";
+    if (row.status == kExitUsage) {
+      EXPECT_EQ(parsed.hint, "Run 'quellor --help' for the options.");
+    }
+  }
+}
+
+TEST(OptionsTest, UsageErrorsUnderSolvePointToTheSolversHelp) {
+  const TParsed parsed = Parse({"--bogus"});
+  EXPECT_EQ(parsed.hint, "Run 'quellor --solve --help' for the options.");
+}
+
+TEST(OptionsTest, NoProgressAndQuiet) {
+  EXPECT_TRUE(Parse({}).options->progress);
+  EXPECT_FALSE(Parse({"--no-progress"}).options->progress);
+  EXPECT_FALSE(Parse({"--no-progress"}).options->quiet);
+  EXPECT_TRUE(Parse({"-q"}).options->quiet);
+  EXPECT_FALSE(Parse({"--quiet"}).options->progress) << "quiet draws no bar either";
 }
 
 }  // namespace

@@ -253,7 +253,7 @@ case_tank_side_0_faults_in_the_set_up() {
   solve "$(edited_sheet '1s/.*/A = 0/')"
   expect_status 3
   expect_stdout_empty
-  expect_stderr "Floating point division by zero"
+  expect_stderr "quellor: Floating point division by zero"
 }
 
 case_tank_side_0_without_electrodes_faults_in_the_answer() {
@@ -261,7 +261,7 @@ case_tank_side_0_without_electrodes_faults_in_the_answer() {
   solve "$(edited_sheet '1s/.*/A = 0/; 4,23d')" --runs 0
   expect_status 3
   expect_stdout "$(answer_head)"
-  expect_stderr "Poc.Iteraci =" "Max.Odchylka =" "Floating point division by zero"
+  expect_stderr "Poc.Iteraci =" "Max.Odchylka =" "quellor: Floating point division by zero"
 }
 
 case_typ_beyond_64_bits_faults_in_the_sheet() {
@@ -269,14 +269,14 @@ case_typ_beyond_64_bits_faults_in_the_sheet() {
   solve "$(edited_sheet 's/^typ1 = .*/typ1 = 1e30/')"
   expect_status 3
   expect_stdout_empty
-  expect_stderr "Invalid floating point operation"
+  expect_stderr "quellor: Invalid floating point operation"
 }
 
 case_both_conductivities_0_fault_in_the_first_run() {
   solve "$(edited_sheet 's/^\(sigma[12]\) = .*/\1 = 0/')" --runs 2 --count 30
   expect_status 3
   expect_stdout_empty
-  expect_stderr "Poc.Iteraci =" "Max.Odchylka =" "Invalid floating point operation"
+  expect_stderr "Poc.Iteraci =" "Max.Odchylka =" "quellor: Invalid floating point operation"
 }
 
 case_huge_conductivity_overflows_in_the_first_run() {
@@ -285,7 +285,7 @@ case_huge_conductivity_overflows_in_the_first_run() {
   solve "$work/huge.sheet" --runs 1 --count 10
   expect_status 3
   expect_stdout_empty
-  expect_stderr "Poc.Iteraci =" "Max.Odchylka =" "Floating point overflow"
+  expect_stderr "Poc.Iteraci =" "Max.Odchylka =" "quellor: Floating point overflow"
 }
 
 case_huge_conductivity_overflows_in_a_later_run() {
@@ -295,14 +295,14 @@ case_huge_conductivity_overflows_in_a_later_run() {
   solve "$work/later.sheet" --runs 10 --count 10
   expect_status 3
   expect_stdout_empty
-  expect_stderr "Poc.Iteraci = 70" "Max.Odchylka = 14081805" "Floating point overflow"
+  expect_stderr "Poc.Iteraci = 70" "Max.Odchylka = 14081805" "quellor: Floating point overflow"
 }
 
 case_probe_outside_the_tank_stops_the_answer() {
   # sheet line added | lines kept | error
   local rows=(
-    "x10 = 9.0[m]|7|Probe point 10 lies outside the tank"    # cell 391, beyond 200
-    "y19 = -1.0[m]|16|Probe point 19 lies outside the tank"  # cell -43
+    "x10 = 9.0[m]|7|quellor: Probe point 10 lies outside the tank"    # cell 391, beyond 200
+    "y19 = -1.0[m]|16|quellor: Probe point 19 lies outside the tank"  # cell -43
   )
   local row line lines error
   for row in "${rows[@]}"; do
@@ -365,9 +365,101 @@ old" ] || fail "an existing output was changed"
   expect_only_files "$work/out" grid.csv tank.png
 }
 
+case_help_and_version_exit_0() {
+  # Without --solve as well, and without a display: neither opens the window.
+  local args
+  for args in "--help" "-h" "--solve --help" "--solve -h"; do
+    # shellcheck disable=SC2086
+    DISPLAY= "$quellor" $args >"$out" 2>"$err"
+    status=$?
+    expect_status 0
+    grep -q '^Usage: quellor  ' "$out" || fail "$args: no usage line"
+    grep -q '^       quellor --solve \[OPTIONS\] \[SHEET\]' "$out" || fail "$args: no solver usage"
+    awk 'length > 80 { exit 1 }' "$out" || fail "$args: a help line is longer than 80 columns"
+    [ ! -s "$err" ] || fail "$args: help wrote to standard error"
+  done
+  for args in "--version" "--solve --version"; do
+    # shellcheck disable=SC2086
+    DISPLAY= "$quellor" $args >"$out" 2>"$err"
+    status=$?
+    expect_status 0
+    [ "$(sed -n 1p "$out")" = "quellor 0.150" ] || fail "$args: the first line is not 'quellor 0.150'"
+    grep -q '^Copyright (C) [0-9]\{4\} ' "$out" || fail "$args: no copyright line"
+    grep -q '^License MIT' "$out" || fail "$args: no licence line"
+  done
+}
+
+case_invocations_give_their_status_and_messages() {
+  # Arguments (shell words, as in bash source) | exit status | standard error, lines split at "\n"
+  # ("-" for empty) | standard output: "-" empty, "answer" the 18 lines, else its first line.
+  local rows=(
+    "--bogus|2|quellor: The following argument was not expected: --bogus\nRun 'quellor --help' for the options.|-"
+    "tank.txt|2|quellor: unexpected argument 'tank.txt': the window takes no arguments (--solve solves a sheet)\nRun 'quellor --help' for the options.|-"
+    "--runs 5|2|quellor: --runs is an option of --solve\nRun 'quellor --help' for the options.|-"
+    "--no-progress|2|quellor: --no-progress is an option of --solve\nRun 'quellor --help' for the options.|-"
+    "-platform xcb|2|quellor: The following argument was not expected: -platform\nRun 'quellor --help' for the options.|-"
+    "--solve --bogus|2|quellor: The following argument was not expected: --bogus\nRun 'quellor --solve --help' for the options.|-"
+    "--solve a.txt b.txt|2|quellor: The following argument was not expected: b.txt\nRun 'quellor --solve --help' for the options.|-"
+    "\$'--x\\e[2J'|2|quellor: The following argument was not expected: --x\\\\x1b[2J\nRun 'quellor --help' for the options.|-"
+    "--solve \$'no\\nsuch'|2|quellor: cannot read the sheet 'no\\\\nsuch': No such file or directory|-"
+    "--solve --password-file \$'\\e]0;x\\a'|2|quellor: cannot read the password file '\\\\x1b]0;x\\\\x07': No such file or directory|-"
+    "--solve --runs 0|0|Poc.Iteraci =\nMax.Odchylka =|answer"
+    "--solve --runs 0 --no-progress|0|Poc.Iteraci =\nMax.Odchylka =|answer"
+    "--solve --runs 0 --quiet|0|-|answer"
+    "--solve --runs 1 --count 10 -q|0|-|answer"
+    "--solve --version|0|-|quellor 0.150"
+    "--version|0|-|quellor 0.150"
+  )
+  local row words expected_status expected_err expected_out args
+  for row in "${rows[@]}"; do
+    IFS='|' read -r words expected_status expected_err expected_out <<<"$row"
+    eval "args=($words)"
+    (cd "$work" && exec env -u DISPLAY -u WAYLAND_DISPLAY "$quellor" "${args[@]}") \
+      </dev/null >"$out" 2>"$err"
+    status=$?
+    [ "$status" -eq "$expected_status" ] || fail "$words: exit status $status, expected $expected_status"
+    if [ "$expected_err" = - ]; then
+      [ ! -s "$err" ] || fail "$words: standard error is not empty"
+    else
+      printf '%b\n' "$expected_err" | diff - "$err" >"$work/diff" ||
+        fail "$words: standard error differs: $(cat "$work/diff")"
+    fi
+    case $expected_out in
+      -) [ ! -s "$out" ] || fail "$words: standard output is not empty" ;;
+      answer) [ "$(wc -l <"$out")" -eq 18 ] || fail "$words: not the 18 answer lines" ;;
+      *) [ "$(head -n 1 "$out")" = "$expected_out" ] || fail "$words: standard output" ;;
+    esac
+  done
+}
+
+case_help_and_version_on_a_full_standard_output_exit_2() {
+  [ -w /dev/full ] || skip "no /dev/full"
+  local args
+  for args in "--help" "--version" "--solve --help" "--solve --version"; do
+    # shellcheck disable=SC2086
+    "$quellor" $args >/dev/full 2>"$err"
+    status=$?
+    : >"$out"
+    expect_usage_error "quellor: cannot write standard output: No space left on device"
+  done
+}
+
+# on_terminal TERM ARGS...: runs quellor --solve ARGS on a terminal with TERM set to the given
+# value ("-" unsets it); what the terminal showed goes to $work/terminal.
+on_terminal() {
+  local term=$1
+  shift
+  local command="'$quellor' --solve $* >/dev/null"
+  if [ "$term" = - ]; then
+    env -u TERM script -qec "$command" "$work/terminal" >/dev/null
+  else
+    TERM=$term script -qec "$command" "$work/terminal" >/dev/null
+  fi
+}
+
 case_progress_bar_only_on_a_terminal() {
   command -v script >/dev/null || skip "no 'script' to give the program a terminal"
-  script -qec "'$quellor' --solve --runs 2 --count 10 >/dev/null" "$work/terminal" >/dev/null
+  on_terminal xterm --runs 2 --count 10
   grep -q 'run 2/2' "$work/terminal" || fail "no progress bar on a terminal: $(cat -v "$work/terminal")"
   grep -q 'Max.Odchylka = ' "$work/terminal" || fail "no labels on a terminal"
   solve --runs 2 --count 10
@@ -375,23 +467,42 @@ case_progress_bar_only_on_a_terminal() {
   return 0
 }
 
-case_help_and_version_exit_0() {
-  solve --help
-  expect_status 0
-  grep -q '^Usage: quellor --solve' "$out" || fail "no usage line"
-  [ ! -s "$err" ] || fail "help wrote to standard error"
-  solve --version
-  expect_status 0
-  expect_stdout "Quellor 2000 ver 0.150"
-  # Without --solve as well, and without a display: neither opens the window.
-  DISPLAY= "$quellor" --version >"$out" 2>"$err"
+case_progress_bar_without_escapes_where_term_is_dumb_or_unset() {
+  command -v script >/dev/null || skip "no 'script' to give the program a terminal"
+  local term
+  for term in dumb -; do
+    on_terminal "$term" --runs 2 --count 10
+    grep -q 'run 2/2' "$work/terminal" || fail "TERM $term: no progress bar: $(cat -v "$work/terminal")"
+    grep -q $'\e' "$work/terminal" && fail "TERM $term: an escape sequence: $(cat -v "$work/terminal")"
+    grep -q 'Max.Odchylka = ' "$work/terminal" || fail "TERM $term: no labels"
+  done
+  return 0
+}
+
+case_no_progress_and_quiet_on_a_terminal() {
+  command -v script >/dev/null || skip "no 'script' to give the program a terminal"
+  on_terminal xterm --runs 2 --count 10 --no-progress
+  grep -q 'run ' "$work/terminal" && fail "--no-progress drew a bar: $(cat -v "$work/terminal")"
+  grep -q 'Max.Odchylka = ' "$work/terminal" || fail "--no-progress dropped the labels"
+  on_terminal xterm --runs 2 --count 10 --quiet
+  grep -Eq 'run |Poc[.]Iteraci|Max[.]Odchylka' "$work/terminal" &&
+    fail "--quiet showed: $(cat -v "$work/terminal")"
+  return 0
+}
+
+case_wayland_without_compositor_or_plugin_exits_2() {
+  # WAYLAND_DISPLAY names no socket and there is no DISPLAY: one line, no abort.
+  env -u DISPLAY -u QT_QPA_PLATFORM WAYLAND_DISPLAY=quellor-none XDG_RUNTIME_DIR="$work" \
+    "$quellor" </dev/null >"$out" 2>"$err"
   status=$?
-  expect_status 0
-  expect_stdout "Quellor 2000 ver 0.150"
-  DISPLAY= "$quellor" --help >"$out" 2>"$err"
-  status=$?
-  expect_status 0
-  grep -q '^Usage: quellor ' "$out" || fail "no usage line without --solve"
+  grep -q 'this build has no window' "$err" && skip "a build without the window"
+  local start="quellor: cannot open the window: WAYLAND_DISPLAY is set, but"
+  local tail=", and DISPLAY is not set for X11"
+  if grep -q "Wayland platform plugin is not installed" "$err"; then
+    expect_usage_error "$start Qt's Wayland platform plugin is not installed (Debian package qt6-wayland)$tail"
+  else
+    expect_usage_error "$start there is no Wayland socket at '$work/quellor-none'$tail"
+  fi
 }
 
 case_sheet_missing() {
@@ -522,7 +633,7 @@ case_binary_junk_alone_is_an_empty_sheet() {
   solve /dev/null
   keep empty
   expect_status 3
-  expect_stderr "Poc.Iteraci =" "Max.Odchylka =" "Invalid floating point operation"
+  expect_stderr "Poc.Iteraci =" "Max.Odchylka =" "quellor: Invalid floating point operation"
   write_binary_junk "$work/junk.sheet"
   solve "$work/junk.sheet"
   expect_same_as empty

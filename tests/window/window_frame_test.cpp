@@ -1,8 +1,13 @@
 // The window's place and outer size under a reparenting window manager, which frames the window
 // some time after it is shown. Starts the window manager named by QUELLOR_TEST_WINDOW_MANAGER on
-// this test's own display; skipped where there is none.
+// this test's own display, with the arguments in QUELLOR_TEST_WINDOW_MANAGER_ARGS (a theme with a
+// tall title bar, say); skipped where there is none. QUELLOR_TEST_MIN_FRAME_HEIGHT makes sure the
+// theme took: the frame must then be at least that tall.
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QWidget>
 #include <cstdlib>
@@ -22,6 +27,8 @@ class TWindowFrameTest : public QObject, window_test::TFormDriver {
     if (manager == nullptr || *manager == '\0') QSKIP("no window manager to test with");
     if (QGuiApplication::platformName() != QLatin1String("xcb")) QSKIP("not on an X server");
     manager_.setProgram(QString::fromLocal8Bit(manager));
+    manager_.setArguments(QString::fromLocal8Bit(qgetenv("QUELLOR_TEST_WINDOW_MANAGER_ARGS"))
+                              .split(QLatin1Char(' '), Qt::SkipEmptyParts));
     manager_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     manager_.start();
     QVERIFY2(manager_.waitForStarted(), qPrintable(manager_.errorString()));
@@ -46,20 +53,49 @@ class TWindowFrameTest : public QObject, window_test::TFormDriver {
     if (!manager_.waitForFinished(5000)) manager_.kill();
   }
 
+  // 554 × 408 with the frame where the frame leaves the content room, grown by what a taller
+  // frame takes beyond that: at start every control shows and no scroll bar does.
   void outerSizeIncludesTheFrame() {
     QVERIFY(OpenFreshWindow());
-    QTRY_COMPARE_WITH_TIMEOUT(form_->frameGeometry().size(), QSize(554, 408), kFrameTimeoutMs);
+    const auto frame = [&] { return form_->frameGeometry().size() - form_->size(); };
+    const QSize content = Control<QWidget>("client")->size();
+    QTRY_VERIFY_WITH_TIMEOUT(frame().height() > 0 && form_->frameGeometry().size() ==
+                                                         OuterSizeForFrame(frame(), content),
+                             kFrameTimeoutMs);
     QCOMPARE(form_->frameGeometry().topLeft(), QPoint(219, 113));
-    QVERIFY(form_->size().width() < 554 && form_->size().height() < 408);
+    const int minimumFrame = qEnvironmentVariableIntValue("QUELLOR_TEST_MIN_FRAME_HEIGHT");
+    QVERIFY2(frame().height() >= minimumFrame,
+             qPrintable(QStringLiteral("frame %1 px tall").arg(frame().height())));
+    if (frame().width() <= 8 && frame().height() <= 27) {
+      QCOMPARE(form_->frameGeometry().size(), QSize(554, 408));
+    } else {
+      QVERIFY(form_->frameGeometry().height() > 408);
+    }
+    QVERIFY(form_->size().width() >= content.width() && form_->size().height() >= content.height());
+    QTest::qWait(100);  // the layout of the fitted size
+    auto* scroll = Control<QScrollArea>("scrollArea");
+    QVERIFY(!scroll->horizontalScrollBar()->isVisible());
+    QVERIFY(!scroll->verticalScrollBar()->isVisible());
+    for (const char* bottomRow : {"cd_Evalute", "cb_end", "cb_help"}) {
+      auto* button = Control<QPushButton>(bottomRow);
+      const QRect shown(button->mapTo(scroll->viewport(), QPoint(0, 0)), button->size());
+      QVERIFY2(scroll->viewport()->rect().contains(shown), bottomRow);
+    }
   }
 
-  // Once fitted, the window is the user's: a later resize stays.
+  // Once fitted, the window is the user's: a later resize stays, and a window made smaller than
+  // its content scrolls.
   void userResizeStays() {
     QVERIFY(form_ != nullptr);
     form_->resize(700, 500);
     QTRY_COMPARE(form_->size(), QSize(700, 500));
     QTest::qWait(200);
     QCOMPARE(form_->size(), QSize(700, 500));
+    form_->resize(400, 300);
+    QTRY_COMPARE(form_->size(), QSize(400, 300));
+    auto* scroll = Control<QScrollArea>("scrollArea");
+    QTRY_VERIFY(scroll->horizontalScrollBar()->isVisible());
+    QVERIFY(scroll->verticalScrollBar()->isVisible());
   }
 
  private:

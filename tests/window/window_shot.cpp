@@ -2,7 +2,11 @@
 // for looking at the layout by eye.
 //   xvfb-run -a build/tests/window/window_shot OUT.png [RUNS] [PAGE]
 // RUNS presses of "Iterating" of the default count (default 100) follow one "ReSet"; PAGE is the
-// page in front when the picture is taken (default 2, "VANA 1"), after "Make e-mail" when it is 4.
+// page in front when the picture is taken (default 2, "VANA 1"), after "Make e-mail" when it is 4;
+// "large" takes the large view instead, opened from the picture's menu. The README's picture of
+// the large view is made so:
+//   xvfb-run -a build/tests/window/window_shot doc/large_view.png 100 large
+#include <QAction>
 #include <QApplication>
 #include <QPushButton>
 #include <QTabWidget>
@@ -10,7 +14,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <string_view>
+
 #include "form1.h"
+#include "large_view.h"
 #include "start_up.h"
 
 int main(int argc, char** argv) {
@@ -21,7 +28,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const int runs = argc > 2 ? std::atoi(argv[2]) : 100;
-  const int page = argc > 3 ? std::atoi(argv[3]) : 2;
+  const bool large = argc > 3 && std::string_view(argv[3]) == "large";
+  const int page = argc > 3 && !large ? std::atoi(argv[3]) : 2;
   SetUpApplication(application);
   TForm1 form;
   Form1 = &form;
@@ -38,5 +46,12 @@ int main(int argc, char** argv) {
     tab->setCurrentIndex(page);
   }
   QApplication::processEvents();
+  if (large) {
+    form.findChild<QAction*>(QStringLiteral("openLargeView"))->trigger();
+    auto* view = form.findChild<TLargeView*>();
+    if (view == nullptr || !QTest::qWaitForWindowExposed(view)) return 1;
+    QTest::qWait(100);
+    return view->grab().save(QString::fromLocal8Bit(argv[1]), "PNG") ? 0 : 1;
+  }
   return form.grab().save(QString::fromLocal8Bit(argv[1]), "PNG") ? 0 : 1;
 }

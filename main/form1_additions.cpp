@@ -1,0 +1,50 @@
+// TForm1's additions beside the designed controls: none moves, renames or replaces one of them.
+#include <QAction>
+
+#include "form1.h"
+#include "key_filter.h"
+#include "large_view.h"
+#include "mail_copy.h"
+#include "sheet_highlighter.h"
+#include "tank_global.h"
+
+void TForm1::AddKeyboardMends() {
+  auto* altFilter = new TAltKeyFilter(this);
+  for (QWidget* field : std::initializer_list<QWidget*>{ui.m_VanaSource, ui.e_IterCount,
+                                                        ui.e_userid, ui.e_password, ui.email}) {
+    altFilter->Guard(field);
+  }
+  auto* returnPresses = new TReturnPressesButton(this);
+  for (QPushButton* button : findChildren<QPushButton*>()) returnPresses->Guard(button);
+}
+
+void TForm1::AddSheetMarks() {
+  new TSheetHighlighter(ui.m_VanaSource);  // owned by the sheet's document
+}
+
+void TForm1::AddCopyAnswer() {
+  ::AddCopyAnswer(*ui.email);
+}
+
+void TForm1::AddLargeView() {
+  auto* open = new QAction(QStringLiteral("Open large view\u2026"), ui.pb_vana);
+  open->setObjectName(QStringLiteral("openLargeView"));
+  ui.pb_vana->addAction(open);  // after "Save picture…"
+  connect(open, &QAction::triggered, this, &TForm1::OpenLargeView);
+}
+
+void TForm1::OpenLargeView() {
+  if (largeView_ == nullptr) {
+    largeView_ = new TLargeView(Tank(), Surface(), this);
+    largeView_->Follow(lastStep_);
+    largeView_->resize(largeView_->sizeHint());
+  }
+  largeView_->show();
+  largeView_->raise();
+  largeView_->activateWindow();
+}
+
+void TForm1::FollowTank(const TTankStep& step) {
+  lastStep_ = step;
+  if (largeView_ != nullptr) largeView_->Follow(step);
+}

@@ -1,0 +1,100 @@
+#include "view_marks.h"
+
+#include <cfenv>
+#include <charconv>
+#include <optional>
+#include <system_error>
+
+#include "cell_tip.h"
+#include "fault.h"
+#include "largest_change.h"
+
+namespace {
+
+constexpr std::int32_t kMicrovoltsPerVolt = 1000000;
+
+// The cell of a point, or nothing where ToCell would fault or the cell lies off the grid. The
+// floating-point environment is left as it was: the tank's next entry point starts clean anyway.
+std::optional<std::pair<int, int>> CellOf(const tank::TTank& tank, long double x, long double y) {
+  std::fenv_t saved;
+  std::feholdexcept(&saved);
+  std::optional<std::pair<int, int>> cell;
+  try {
+    tank::ClearFloatFlags();
+    const std::int64_t X = tank::ToCellWide(x, tank.TankSide);
+    const std::int64_t Y = tank::ToCellWide(y, tank.TankSide);
+    if (tank::OnGrid(X) && tank::OnGrid(Y)) cell = {static_cast<int>(X), static_cast<int>(Y)};
+  } catch (const tank::TFault&) {
+  }
+  std::fesetenv(&saved);
+  return cell;
+}
+
+std::string Decimal(long double value, std::chars_format format, int precision,
+                    std::string_view separator) {
+  char text[128];
+  auto result = std::to_chars(std::begin(text), std::end(text), value, format, precision);
+  if (result.ec != std::errc()) {  // too long written out in full: a huge coordinate
+    result = std::to_chars(std::begin(text), std::end(text), value, std::chars_format::general, 6);
+  }
+  std::string out(text, result.ptr);
+  if (const auto point = out.find('.'); point != std::string::npos) {
+    out.replace(point, 1, separator);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<TViewMark> ProbeMarks(const tank::TTank& tank, std::string_view separator) {
+  std::vector<TViewMark> marks;
+  for (int p = tank::TProbes::kFirst; p <= tank::TProbes::kLast; ++p) {
+    const auto cell = CellOf(tank, tank.Probe[p].x, tank.Probe[p].y);
+    if (!cell) continue;
+    const auto [X, Y] = *cell;
+    marks.push_back(
+        {p, X, Y, std::to_string(p) + ": " + VoltsText(tank.Vana[X][Y].Value, separator) + " V"});
+  }
+  return marks;
+}
+
+std::vector<TViewMark> ElectrodeMarks(const tank::TTank& tank, std::string_view separator) {
+  std::vector<TViewMark> marks;
+  for (int e = tank::TElectrodes::kFirst; e <= tank::TElectrodes::kLast; ++e) {
+    const tank::TElectrode& electrode = tank.Electrode[e];
+    const auto cell = CellOf(tank, electrode.x, electrode.y);
+    if (!cell) continue;
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "E" + std::to_string(e).
+    std::string text = "E";
+    text += std::to_string(e);
+    text += ": ";
+    text += Decimal(electrode.Fi, std::chars_format::general, 6, separator);
+    text += " V";
+    marks.push_back({e, cell->first, cell->second, text});
+  }
+  return marks;
+}
+
+std::string ViewStatusText(const tank::TTank& tank, const TTankStep& step) {
+  if (step.kind == TTankStep::kNone) return "No set-up yet: press ReSet";
+  const std::string total = "Iterations: " + std::to_string(tank.IterTotal);
+  if (step.kind == TTankStep::kSetUp) {
+    return total + (step.faulted ? " · the set-up ended in a fault" : " · no run since the set-up");
+  }
+  if (step.faulted) return total + " · the last run ended in a fault";
+  const std::int32_t change = tank::LargestChangeSinceRef(tank);
+  std::string text = total + " · largest change of the last run: " + std::to_string(change) + " µV";
+  if (change == 0 && step.count >= 10) text += " · settled: further runs change nothing";
+  return text;
+}
+
+std::string CellPlaceText(const tank::TTank& tank, int X, int Y, std::string_view separator) {
+  std::fenv_t saved;
+  std::feholdexcept(&saved);
+  const long double cellSide = tank.TankSide / tank::kGridLast;
+  std::string text = "x " + Decimal(X * cellSide, std::chars_format::fixed, 3, separator) +
+                     " m, y " + Decimal(Y * cellSide, std::chars_format::fixed, 3, separator) +
+                     " m";
+  std::fesetenv(&saved);
+  return text;
+}
