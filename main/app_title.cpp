@@ -1,15 +1,9 @@
 #include "app_title.h"
 
-namespace {
+#include "ascii_case.h"
 
-char LowerAscii(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-char UpperAscii(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-}  // namespace
+using tank::LowerAscii;
+using tank::UpperAscii;
 
 std::string ApplicationTitle(std::string_view programPath) {
   std::string_view name = programPath;

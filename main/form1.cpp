@@ -12,6 +12,7 @@
 #include "result_mail.h"
 #include "run.h"
 #include "setup.h"
+#include "sheet.h"
 #include "tank_global.h"
 #include "window_fonts.h"
 
@@ -27,6 +28,13 @@ QPalette ButtonFacePalette(QPalette palette) {
   return palette;
 }
 
+// The core's default sheet as the memo's text, one line to a line.
+QString DefaultSheetText() {
+  QStringList lines;
+  for (const std::string& line : tank::DefaultSheet()) lines << QString::fromStdString(line);
+  return lines.join(QLatin1Char('\n'));
+}
+
 // A label sizes itself to its text.
 void SetLabelText(QLabel* label, const std::string& text) {
   label->setText(QString::fromStdString(text));
@@ -37,6 +45,7 @@ void SetLabelText(QLabel* label, const std::string& text) {
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   ui.setupUi(this);
+  ui.m_VanaSource->setPlainText(DefaultSheetText());
   setPalette(ButtonFacePalette(palette()));
   // The pages in button face too (the style would lighten them), so that the picture's empty
   // area matches the page around it.
@@ -66,7 +75,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
 }
 
 void TForm1::cb_ResetClick() {
-  tank::SetUpTank(Tank(), Surface(), SheetLines());
+  tank::ClearGrid(Tank(), Surface());
+  tank::ApplySheet(Tank(), SheetLines());
+  tank::SetUpFromParameters(Tank(), Surface());
   ui.pb_vana->ShowSurface(Surface());
   ui.cb_Continue->setEnabled(true);
 }
@@ -84,15 +95,22 @@ void TForm1::cb_ContinueClick() {
 
 void TForm1::cd_EvaluteClick() {
   ui.email->clear();
-  const std::string userId = ui.e_userid->text().toStdString();
-  const std::string password = ui.e_password->text().toStdString();
-  message::TMailInput input;
-  input.page = ui.tab->currentIndex();
-  input.userId = userId;
-  input.password = password;
-  input.separator = message::DecimalSeparator();
-  message::ComposeMail(Tank(), input, [this](const std::string& line) { AddMailLine(line); });
-  ui.tab->setCurrentIndex(message::kPageMail);
+  const auto addMailLine = [this](const std::string& line) { AddMailLine(line); };
+  // The page in front chooses the message: the answer on "VANA 1", nothing on "e-mail" itself,
+  // the placeholder line on the pages of the kinds not built yet.
+  const QWidget* page = ui.tab->currentWidget();
+  if (page == ui.VANA1) {
+    const std::string userId = ui.e_userid->text().toStdString();
+    const std::string password = ui.e_password->text().toStdString();
+    message::TMailInput input;
+    input.userId = userId;
+    input.password = password;
+    input.separator = message::DecimalSeparator();
+    message::ComposeVanaMail(Tank(), input, addMailLine);
+  } else if (page != ui.TabSheet1) {
+    message::ComposeUnderConstructionMail(addMailLine);
+  }
+  ui.tab->setCurrentWidget(ui.TabSheet1);
 }
 
 void TForm1::cb_endClick() {

@@ -7,23 +7,16 @@
 #include <cmath>
 #include <cstdint>
 
+#include "power_of_ten.h"
+
 namespace message {
 namespace {
+
+using tank::PowerOfTen;
 
 constexpr std::int64_t kTen15 = 1000000000000000;
 constexpr std::int64_t kTen17 = 100000000000000000;
 constexpr std::int64_t kTen18 = 1000000000000000000;
-
-// 10^p for p >= 0, by squaring; exact up to 10^27.
-long double PowerOfTen(int p) {
-  long double result = 1;
-  long double factor = 10;
-  for (unsigned k = static_cast<unsigned>(p); k != 0; k >>= 1U) {
-    if ((k & 1U) != 0) result *= factor;
-    factor *= factor;
-  }
-  return result;
-}
 
 // magnitude × 10^p (divided by 10^−p for negative p), in steps that stay within the extended
 // range, so that the smallest magnitudes scale up as well as ordinary ones.

@@ -51,18 +51,14 @@ std::string_view ServiceMailbox() {
   return QUELLOR_SERVICE_MAILBOX;
 }
 
-void ComposeMail(const TTank& tank, const TMailInput& input, const TAddMailLine& AddMailLine) {
+void ComposeVanaMail(const TTank& tank, const TMailInput& input, const TAddMailLine& AddMailLine) {
   tank::ClearFloatFlags();
-  switch (input.page) {
-    case kPageVana:
-      ComposeVana(tank, input, AddMailLine);
-      break;
-    case kPageMail:
-      break;
-    default:
-      tank::CallOut(AddMailLine, std::string(kUnderConstruction));
-      break;
-  }
+  ComposeVana(tank, input, AddMailLine);
+}
+
+void ComposeUnderConstructionMail(const TAddMailLine& AddMailLine) {
+  tank::ClearFloatFlags();
+  tank::CallOut(AddMailLine, std::string("----- Under construction -----"));
 }
 
 }  // namespace message

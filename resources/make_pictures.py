@@ -12,20 +12,32 @@ deterministic, and the PNGs in this folder are what this script writes:
 """
 
 import math
+import re
 import struct
 import sys
 import zlib
 from pathlib import Path
 
+DEFAULT_SHEET = Path(__file__).resolve().parent.parent / "tank" / "default.sheet"
+
+
+def read_sheet(path):
+    """The sheet's values by key ("a", "sigma1", "typ2", ...), each number read as far as it goes
+    ("2--" is 2), the last line for a key winning."""
+    values = {}
+    for line in path.read_text().splitlines():
+        m = re.match(r"\s*([A-Za-z]+)\s*(\d*)\s*=\s*([-+]?\d*\.?\d*(?:[eE][-+]?\d+)?)", line)
+        if m and m.group(3):
+            values[m.group(1).lower() + m.group(2)] = float(m.group(3))
+    return values
+
+
 # The default sheet's tank: side (m), conductivities / 100, electrodes (typ, x, y, alfa, Fi in V).
-SIDE = 4.6
-SIGMA1, SIGMA2 = 253.0, 1540.0
-ELECTRODES = [
-    (2, 0.989, 0.828, 4.712, 8.0),
-    (4, 2.83, 1.56, 4.712, 1.0),
-    (2, 1.33, 3.70, 1.571, 10.0),
-    (2, 3.22, 3.57, 3.142, 3.0),
-]
+SHEET = read_sheet(DEFAULT_SHEET)
+SIDE = SHEET["a"]
+SIGMA1, SIGMA2 = SHEET["sigma1"] / 100, SHEET["sigma2"] / 100
+ELECTRODES = [(int(SHEET[f"typ{j}"]), SHEET[f"x{j}"], SHEET[f"y{j}"], SHEET[f"alfa{j}"],
+               SHEET[f"fi{j}"]) for j in range(1, 5)]
 
 FRAME = (44, 52, 70)  # dark slate around the tank
 BACKGROUND = (240, 240, 240)  # the panel's face, where the emblem leaves the 205 x 205 area

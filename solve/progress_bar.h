@@ -1,7 +1,8 @@
-// A one-line progress bar on a terminal: "[#####               ]  25% run 25/100", redrawn in
-// place with "\r" after the steps of the runs (at most every 50 ms, so that a million short runs
-// do not wait for the terminal) and erased when the runs end. Off (standard error is not a
-// terminal, or --no-progress/--quiet), it draws nothing, so that redirected output carries only
+// A one-line progress bar on a terminal, 30 columns between the brackets:
+//   [#######                       ]  25% run 25/100
+// redrawn in place with "\r" after the steps of the runs (at most every 50 ms, so that a million
+// short runs do not wait for the terminal) and erased when the runs end. Off (standard error is not
+// a terminal, or --no-progress/--quiet), it draws nothing, so that redirected output carries only
 // the labels. On a terminal that may not know cursor control (TERM unset or "dumb") it erases
 // itself with blanks instead of the erase-line sequence: it never writes an escape sequence there.
 #pragma once

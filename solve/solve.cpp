@@ -131,15 +131,15 @@ void ApplySheetFile(tank::TTank& tank, const std::string& path) {
   if (fault) throw *fault;
 }
 
-// The set-up as "ReSet" does it. With a sheet file its lines are applied first and the set-up
-// gets none: clearing the grid, its only step before ApplySheet, touches nothing the sheet sets.
+// The set-up in the steps that "ReSet" takes, the sheet file's lines applied part by part.
 void SetUp(tank::TTank& tank, tank::TSurface& surface, const std::optional<std::string>& sheet) {
-  if (!sheet) {
-    tank::SetUpTank(tank, surface, tank::DefaultSheet());
-    return;
+  tank::ClearGrid(tank, surface);
+  if (sheet) {
+    ApplySheetFile(tank, *sheet);
+  } else {
+    tank::ApplySheet(tank, tank::DefaultSheet());
   }
-  ApplySheetFile(tank, *sheet);
-  tank::SetUpTank(tank, surface, {});
+  tank::SetUpFromParameters(tank, surface);
 }
 
 // The bar only on a terminal, and without cursor control where the terminal may not know it.
@@ -225,12 +225,12 @@ int Solve(const TOptions& options) {
     SetUp(*tank, *surface, options.sheetPath);
     DoRuns(*tank, *surface, options);
     message::TMailInput input;
-    input.page = message::kPageVana;
     input.userId = options.userId;
     input.password = password;
     input.separator = message::DecimalSeparator();
     if (options.mailbox) input.mailbox = *options.mailbox;
-    message::ComposeMail(*tank, input, [&](const std::string& line) { answer.push_back(line); });
+    message::ComposeVanaMail(*tank, input,
+                             [&](const std::string& line) { answer.push_back(line); });
   } catch (const tank::TFault& fault) {
     const bool printed = PrintLines(answer);
     std::fprintf(stderr, "%s%s\n", kMessagePrefix, fault.what());

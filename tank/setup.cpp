@@ -46,16 +46,6 @@ std::int32_t VertexCoordinate(long double p, long double q, long double anchor, 
   return RoundToInt32(Checked(scaled / side));
 }
 
-void ClearGrid(TTank& tank, TSurface& surface) {
-  for (int Y = 0; Y < kGridSize; ++Y) {
-    for (int X = 0; X < kGridSize; ++X) {
-      const bool wall = X == 0 || Y == 0 || X == kGridLast || Y == kGridLast;
-      tank.Vana[X][Y] = TCell{0, !wall};
-      DrawCell(surface, X, Y, tank.Vana[X][Y]);
-    }
-  }
-}
-
 // Fixes every interior cell whose pixel shows a marker at the potential of that electrode.
 void FixElectrodeCells(TTank& tank, const TSurface& surface) {
   for (int Y = 1; Y < kGridLast; ++Y) {
@@ -91,16 +81,30 @@ void DrawElectrode(TSurface& surface, const TElectrode& electrode, TColor colour
   surface.Polygon(points);
 }
 
-void SetUpTank(TTank& tank, TSurface& surface, std::span<const std::string> sheet) {
+void ClearGrid(TTank& tank, TSurface& surface) {
+  for (int Y = 0; Y < kGridSize; ++Y) {
+    for (int X = 0; X < kGridSize; ++X) {
+      const bool wall = X == 0 || Y == 0 || X == kGridLast || Y == kGridLast;
+      tank.Vana[X][Y] = TCell{0, !wall};
+      DrawCell(surface, X, Y, tank.Vana[X][Y]);
+    }
+  }
+}
+
+void SetUpFromParameters(TTank& tank, TSurface& surface) {
   ClearFloatFlags();
-  ClearGrid(tank, surface);
-  ApplySheet(tank, sheet);
   for (int j = 1; j <= 4; ++j) {
     DrawElectrode(surface, tank.Electrode[j], 50 * j, tank.TankSide, tank.TankSide);
   }
   FixElectrodeCells(tank, surface);
   DrawGrid(surface, tank);
   tank.IterTotal = 0;
+}
+
+void SetUpTank(TTank& tank, TSurface& surface, std::span<const std::string> sheet) {
+  ClearGrid(tank, surface);
+  ApplySheet(tank, sheet);
+  SetUpFromParameters(tank, surface);
 }
 
 }  // namespace tank

@@ -4,9 +4,15 @@
 #include <cfenv>
 #include <cmath>
 
+#include "ascii_case.h"
 #include "fault.h"
+#include "power_of_ten.h"
 
 namespace tank {
+
+// The bytes of default.sheet, built into the core (see CMakeLists.txt).
+extern const std::string_view kDefaultSheetText;
+
 namespace {
 
 bool IsLower(char c) {
@@ -17,9 +23,6 @@ bool IsDigit(char c) {
 }
 bool IsValueChar(char c) {
   return c == '+' || c == '-' || c == '.' || c == 'e' || IsDigit(c);
-}
-char LowerAscii(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 // Index digits to a 32-bit value; false when they exceed it.
@@ -36,18 +39,6 @@ bool IndexValue(std::string_view digits, std::int32_t& index) {
 
 // Exponents beyond this give infinity or 0 for any finite N of the extended range.
 constexpr std::int64_t kExponentLimit = 20000;
-
-// 10^k for 0 <= k <= kExponentLimit; exact up to 10^27.
-long double PowerOfTen(std::int64_t k) {
-  long double result = 1;
-  long double factor = 10;
-  while (k > 0) {
-    if ((k & 1) != 0) result *= factor;
-    factor *= factor;
-    k >>= 1;
-  }
-  return result;
-}
 
 long double Scale(long double n, std::int64_t k) {
   if (n == 0 || std::isinf(n)) return n;
@@ -130,6 +121,18 @@ void ApplyLine(TTank& tank, const TSheetLine& line) {
   }
 }
 
+// Lines end at "\n"; the one after the last "\n" counts only when it is not empty.
+std::vector<std::string> SplitLines(std::string_view text) {
+  std::vector<std::string> lines;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    lines.emplace_back(text.substr(0, end));
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+  return lines;
+}
+
 }  // namespace
 
 long double TextToExtended(std::string_view text) {
@@ -177,51 +180,7 @@ void ApplySheet(TTank& tank, std::span<const std::string> lines) {
 }
 
 const std::vector<std::string>& DefaultSheet() {
-  static const std::vector<std::string> sheet = {
-      "A = 4.60E+0000[m]",
-      "sigma1 = 2.53E+0004[S/m]",
-      "sigma2 = 1.54E+0005[S/m]",
-      "x1 = 9.89E-0001[m]",
-      "y1 = 8.28E-0001[m]",
-      "typ1 = 2--",
-      "alfa1 = 4.712E+0000[rad]",
-      "Fi1 = 8.00E+0000[V]",
-      "x2 = 2.83E+0000[m]",
-      "y2 = 1.56E+0000[m]",
-      "typ2 = 4--",
-      "alfa2 = 4.712E+0000[rad]",
-      "Fi2 = 1.00E+0000[V]",
-      "x3 = 1.33E+0000[m]",
-      "y3 = 3.70E+0000[m]",
-      "typ3 = 2--",
-      "alfa3 = 1.571E+0000[rad]",
-      "Fi3 = 1.00E+0001[V]",
-      "x4 = 3.22E+0000[m]",
-      "y4 = 3.57E+0000[m]",
-      "typ4 = 2--",
-      "alfa4 = 3.142E+0000[rad]",
-      "Fi4 = 3.00E+0000[V]",
-      "x10 = 2.530E-0001[m]",
-      "y10 = 7.590E-0001[m]",
-      "x11 = 7.360E-0001[m]",
-      "y11 = 2.300E-0001[m]",
-      "x12 = 1.127E+0000[m]",
-      "y12 = 8.510E-0001[m]",
-      "x13 = 1.449E+0000[m]",
-      "y13 = 4.324E+0000[m]",
-      "x14 = 2.162E+0000[m]",
-      "y14 = 3.565E+0000[m]",
-      "x15 = 2.507E+0000[m]",
-      "y15 = 1.472E+0000[m]",
-      "x16 = 3.036E+0000[m]",
-      "y16 = 1.173E+0000[m]",
-      "x17 = 3.335E+0000[m]",
-      "y17 = 4.370E+0000[m]",
-      "x18 = 3.910E+0000[m]",
-      "y18 = 3.174E+0000[m]",
-      "x19 = 4.485E+0000[m]",
-      "y19 = 2.231E+0000[m]",
-  };
+  static const std::vector<std::string> sheet = SplitLines(kDefaultSheetText);
   return sheet;
 }
 

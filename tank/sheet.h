@@ -37,7 +37,8 @@ long double TextToExtended(std::string_view text);
 // item that no line names as it was.
 void ApplySheet(TTank& tank, std::span<const std::string> lines);
 
-// The 43 lines of the sheet that the program starts with.
+// The lines of the sheet that the program starts with: those of the file tank/default.sheet, built
+// into the core, which the tests and the picture script read too.
 const std::vector<std::string>& DefaultSheet();
 
 }  // namespace tank

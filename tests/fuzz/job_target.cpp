@@ -77,7 +77,7 @@ void CheckMail(const tank::TTank& tank) {
   input.userId = "<USERID>";
   input.password = "<HESLO>";
   const std::optional<TFault> fault = Press([&] {
-    message::ComposeMail(tank, input, [&](const std::string& l) { lines.push_back(l); });
+    message::ComposeVanaMail(tank, input, [&](const std::string& l) { lines.push_back(l); });
   });
   for (std::size_t k = kLinesBeforeProbes; k < lines.size(); ++k) {
     Check(IsNumberLine(lines[k]), "a message line is not in the number form");

@@ -10,50 +10,10 @@ import struct
 
 CORPUS = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'corpus')
 
-DEFAULT = """A = 4.60E+0000[m]
-sigma1 = 2.53E+0004[S/m]
-sigma2 = 1.54E+0005[S/m]
-x1 = 9.89E-0001[m]
-y1 = 8.28E-0001[m]
-typ1 = 2--
-alfa1 = 4.712E+0000[rad]
-Fi1 = 8.00E+0000[V]
-x2 = 2.83E+0000[m]
-y2 = 1.56E+0000[m]
-typ2 = 4--
-alfa2 = 4.712E+0000[rad]
-Fi2 = 1.00E+0000[V]
-x3 = 1.33E+0000[m]
-y3 = 3.70E+0000[m]
-typ3 = 2--
-alfa3 = 1.571E+0000[rad]
-Fi3 = 1.00E+0001[V]
-x4 = 3.22E+0000[m]
-y4 = 3.57E+0000[m]
-typ4 = 2--
-alfa4 = 3.142E+0000[rad]
-Fi4 = 3.00E+0000[V]
-x10 = 2.530E-0001[m]
-y10 = 7.590E-0001[m]
-x11 = 7.360E-0001[m]
-y11 = 2.300E-0001[m]
-x12 = 1.127E+0000[m]
-y12 = 8.510E-0001[m]
-x13 = 1.449E+0000[m]
-y13 = 4.324E+0000[m]
-x14 = 2.162E+0000[m]
-y14 = 3.565E+0000[m]
-x15 = 2.507E+0000[m]
-y15 = 1.472E+0000[m]
-x16 = 3.036E+0000[m]
-y16 = 1.173E+0000[m]
-x17 = 3.335E+0000[m]
-y17 = 4.370E+0000[m]
-x18 = 3.910E+0000[m]
-y18 = 3.174E+0000[m]
-x19 = 4.485E+0000[m]
-y19 = 2.231E+0000[m]
-"""
+# The program's default sheet (tank/default.sheet), byte for byte.
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'tank',
+                       'default.sheet'), encoding='latin-1', newline='') as sheet:
+    DEFAULT = sheet.read()
 
 
 def write(folder, name, data):

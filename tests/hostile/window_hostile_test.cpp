@@ -76,12 +76,11 @@ struct TReference {
       maxDeltaText = QString::fromStdString(tank::MaxDeltaText(maxDelta));
     });
     message::TMailInput input;
-    input.page = kPageVana;
     input.userId = "<USERID>";
     input.password = "<HESLO>";
     Step([&] {
-      message::ComposeMail(*tank, input,
-                           [&](const std::string& line) { mail << QString::fromStdString(line); });
+      message::ComposeVanaMail(
+          *tank, input, [&](const std::string& line) { mail << QString::fromStdString(line); });
     });
   }
 

@@ -1,9 +1,10 @@
-// The answer text: the 18 lines on the "VANA 1" page, the placeholder line on the other pages,
-// nothing on the "e-mail" page, and the lines written before each fault.
+// The answer text: the 18 lines of the "VANA 1" answer, the placeholder line of the kinds not
+// built yet, and the lines written before each fault.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "fault.h"
 #include "locale_pin.h"
 #include "result_mail.h"
+#include "run.h"
 #include "setup.h"
 #include "sheet.h"
 #include "surface.h"
@@ -42,12 +44,12 @@ std::unique_ptr<TTank> DefaultTank() {
   return tank;
 }
 
-class ComposeMailTest : public PinnedLocale {
+class ComposeVanaMailTest : public PinnedLocale {
  protected:
   // Composes into `lines`; a fault propagates, leaving the lines written before it.
   void Compose(const TTank& tank, const TMailInput& input) {
     lines.clear();
-    ComposeMail(tank, input, [this](const std::string& line) { lines.push_back(line); });
+    ComposeVanaMail(tank, input, [this](const std::string& line) { lines.push_back(line); });
   }
 
   // The first seven lines with the window's initial user id and password.
@@ -60,7 +62,6 @@ class ComposeMailTest : public PinnedLocale {
   static TMailInput Vana(std::string_view user = "<USERID>",
                          std::string_view password = "<HESLO>") {
     TMailInput input;
-    input.page = kPageVana;
     input.userId = user;
     input.password = password;
     return input;
@@ -69,11 +70,19 @@ class ComposeMailTest : public PinnedLocale {
   std::vector<std::string> lines;
 };
 
-TEST_F(ComposeMailTest, ArrowLineIsSixtyThreeCharacters) {
-  EXPECT_EQ(kArrows.size(), 63U);
+// The third line, counted out of the answer itself rather than compared with kArrows.
+TEST_F(ComposeVanaMailTest, ThirdLineIsTwentyOneArrowsOfThreeCharacters) {
+  auto tank = DefaultTank();
+  Compose(*tank, Vana());
+  ASSERT_EQ(lines.size(), 18U);
+  const std::string& arrows = lines[2];
+  ASSERT_EQ(arrows.size(), 63U);
+  for (std::size_t k = 0; k < arrows.size(); k += 3) {
+    EXPECT_EQ(arrows.substr(k, 3), "*=>") << "arrow " << k / 3 + 1;
+  }
 }
 
-TEST_F(ComposeMailTest, VanaPageGivesTheEighteenLinesWithTheInitialCredentials) {
+TEST_F(ComposeVanaMailTest, VanaPageGivesTheEighteenLinesWithTheInitialCredentials) {
   auto tank = DefaultTank();
   const std::int32_t microvolts[10] = {8000000, 10000000,   -1234567,  250,    1,
                                        0,       2147483647, INT32_MIN, 999999, 123456789};
@@ -93,7 +102,7 @@ TEST_F(ComposeMailTest, VanaPageGivesTheEighteenLinesWithTheInitialCredentials) 
   EXPECT_FALSE(ServiceMailbox().empty());
 }
 
-TEST_F(ComposeMailTest, GivenMailboxAndEmptyFieldsGiveTheirLinesAsTheyAre) {
+TEST_F(ComposeVanaMailTest, GivenMailboxAndEmptyFieldsGiveTheirLinesAsTheyAre) {
   auto tank = DefaultTank();
   TMailInput input = Vana("", "");
   input.mailbox = "vana1@service.example";
@@ -103,7 +112,7 @@ TEST_F(ComposeMailTest, GivenMailboxAndEmptyFieldsGiveTheirLinesAsTheyAre) {
   EXPECT_THAT(head, ElementsAreArray(Head("vana1@service.example", "", "")));
 }
 
-TEST_F(ComposeMailTest, FieldsAreCopiedExactlyAsTyped) {
+TEST_F(ComposeVanaMailTest, FieldsAreCopiedExactlyAsTyped) {
   auto tank = DefaultTank();
   Compose(*tank, Vana("  jan.novak ", "p@ss word\\%d"));
   ASSERT_EQ(lines.size(), 18U);
@@ -111,7 +120,7 @@ TEST_F(ComposeMailTest, FieldsAreCopiedExactlyAsTyped) {
   EXPECT_EQ(lines[4], "p@ss word\\%d");
 }
 
-TEST_F(ComposeMailTest, RightAfterASetUpAProbeOnAnElectrodeGivesItsPotential) {
+TEST_F(ComposeVanaMailTest, RightAfterASetUpAProbeOnAnElectrodeGivesItsPotential) {
   auto tank = DefaultTank();
   tank->Probe[11] = {2.829L, 1.564L};  // the centre of electrode 2
   ASSERT_EQ(tank::ToCell(2.829L, 4.6L), 123);
@@ -124,7 +133,7 @@ TEST_F(ComposeMailTest, RightAfterASetUpAProbeOnAnElectrodeGivesItsPotential) {
   }
 }
 
-TEST_F(ComposeMailTest, CommaSeparatorGoesIntoEveryNumber) {
+TEST_F(ComposeVanaMailTest, CommaSeparatorGoesIntoEveryNumber) {
   auto tank = DefaultTank();
   tank->Vana[11][33].Value = 8000000;
   tank->Vana[98][99].Value = -1000000;
@@ -137,7 +146,7 @@ TEST_F(ComposeMailTest, CommaSeparatorGoesIntoEveryNumber) {
   EXPECT_EQ(lines[17], "-2,17391304347826E+001");
 }
 
-TEST_F(ComposeMailTest, ProbeHalfwayBetweenTwoCellsUsesTheEvenOne) {
+TEST_F(ComposeVanaMailTest, ProbeHalfwayBetweenTwoCellsUsesTheEvenOne) {
   auto tank = DefaultTank();
   tank->TankSide = 200;  // a metre is a cell
   tank->Probe[10] = {12.5L, 33};
@@ -148,7 +157,7 @@ TEST_F(ComposeMailTest, ProbeHalfwayBetweenTwoCellsUsesTheEvenOne) {
   EXPECT_EQ(lines[7], "5.00000000000000E+000");
 }
 
-TEST_F(ComposeMailTest, ProbeOnTheFarWallIsInside) {
+TEST_F(ComposeVanaMailTest, ProbeOnTheFarWallIsInside) {
   auto tank = DefaultTank();
   tank->Probe[19] = {4.6L, 4.6L};
   Compose(*tank, Vana());
@@ -165,7 +174,7 @@ struct FieldRow {
   const char* what;  // cppcheck-suppress unusedStructMember
 };
 
-class FieldLineTest : public ComposeMailTest, public ::testing::WithParamInterface<FieldRow> {};
+class FieldLineTest : public ComposeVanaMailTest, public ::testing::WithParamInterface<FieldRow> {};
 
 TEST_P(FieldLineTest, IsTheCentralDifferenceAlongX) {
   const FieldRow& row = GetParam();
@@ -188,47 +197,26 @@ INSTANTIATE_TEST_SUITE_P(
                  "the difference wraps in 32 bits to the largest value"}),
     RowName{});
 
-// --- other pages -----------------------------------------------------------------------------
+// --- the kinds not built yet ---------------------------------------------------------------------
 
-struct PageRow {
-  int page;
+// One line of thirty characters, five dashes each side (the pages' own labels have six at the
+// end). Which page gets it is the window's choice, tested with the window.
+TEST(ComposeUnderConstructionMail, WritesTheOnePlaceholderLine) {
   std::vector<std::string> lines;
-  const char* what;  // cppcheck-suppress unusedStructMember
-};
-
-class OtherPageTest : public ComposeMailTest, public ::testing::WithParamInterface<PageRow> {};
-
-// A zero tank would fault on the "VANA 1" page: these pages read nothing of it.
-TEST_P(OtherPageTest, WritesItsLinesWithoutReadingTheTank) {
-  const PageRow& row = GetParam();
-  auto tank = MakeTank();
-  TMailInput input = Vana();
-  input.page = row.page;
-  Compose(*tank, input);
-  EXPECT_THAT(lines, ElementsAreArray(row.lines));
+  ComposeUnderConstructionMail([&](const std::string& line) { lines.push_back(line); });
+  EXPECT_THAT(lines, ElementsAreArray({"----- Under construction -----"}));
+  ASSERT_EQ(lines.size(), 1U);
+  EXPECT_EQ(lines[0].size(), 30U);
 }
 
-const std::vector<std::string> kPlaceholder = {"----- Under construction -----"};
-
-INSTANTIATE_TEST_SUITE_P(Pages, OtherPageTest,
-                         ::testing::Values(PageRow{kPageQuellor, kPlaceholder, "the Quellor page"},
-                                           PageRow{kPageCoul, kPlaceholder, "the COUL 1 page"},
-                                           PageRow{kPageKoax, kPlaceholder, "the KOAX 1 page"},
-                                           PageRow{
-                                               kPageMail, {}, "the e-mail page writes nothing"}),
-                         RowName{});
-
-TEST(UnderConstruction, IsThirtyCharactersWithFiveDashesEachSide) {
-  EXPECT_EQ(kUnderConstruction, "----- Under construction -----");
-  EXPECT_EQ(kUnderConstruction.size(), 30U);
-}
-
-TEST(Pages, AreNumberedInTheOrderOfThePageControl) {
-  EXPECT_EQ(kPageQuellor, 0);
-  EXPECT_EQ(kPageCoul, 1);
-  EXPECT_EQ(kPageVana, 2);
-  EXPECT_EQ(kPageKoax, 3);
-  EXPECT_EQ(kPageMail, 4);
+// A line sink may do arithmetic of its own: what it raises does not stay behind.
+TEST(ComposeUnderConstructionMail, LeavesNoFlagOfTheLineSinkBehind) {
+  ComposeUnderConstructionMail([](const std::string&) {
+    volatile long double zero = 0;
+    volatile long double quotient = 1 / zero;
+    static_cast<void>(quotient);
+  });
+  EXPECT_FALSE(tank::FloatFlagsRaised());
 }
 
 // --- faults ------------------------------------------------------------------------------------
@@ -240,7 +228,7 @@ struct SideZeroRow {
   const char* what;  // cppcheck-suppress unusedStructMember
 };
 
-class SideZeroMailTest : public ComposeMailTest,
+class SideZeroMailTest : public ComposeVanaMailTest,
                          public ::testing::WithParamInterface<SideZeroRow> {};
 
 TEST_P(SideZeroMailTest, WritesSevenLinesThenFaults) {
@@ -275,7 +263,7 @@ struct OutsideRow {
   const char* what;  // cppcheck-suppress unusedStructMember
 };
 
-class ProbeOutsideMailTest : public ComposeMailTest,
+class ProbeOutsideMailTest : public ComposeVanaMailTest,
                              public ::testing::WithParamInterface<OutsideRow> {};
 
 // The lines of the probes before it are written; the outside probe's line and everything after
@@ -310,7 +298,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  "a probe so far away that its cell's low 32 bits are 5"}),
     RowName{});
 
-TEST_F(ComposeMailTest, ProbeJustBeforeTheNearWallRoundsIntoCellZero) {
+TEST_F(ComposeVanaMailTest, ProbeJustBeforeTheNearWallRoundsIntoCellZero) {
   auto tank = DefaultTank();
   tank->Probe[10] = {-0.01L, 0.759L};  // -0.43 cells
   Compose(*tank, Vana());
@@ -347,7 +335,7 @@ INSTANTIATE_TEST_SUITE_P(
     RowName{});
 
 // Each probe's line reads its own cell: a distinct value in every probe cell shows the order.
-TEST_F(ComposeMailTest, ProbeLinesFollowTheProbeNumbers) {
+TEST_F(ComposeVanaMailTest, ProbeLinesFollowTheProbeNumbers) {
   auto tank = DefaultTank();
   for (int i = 0; i < 10; ++i)
     tank->Vana[kProbeCell[i][0]][kProbeCell[i][1]].Value = (i + 1) * 100000;
@@ -358,6 +346,28 @@ TEST_F(ComposeMailTest, ProbeLinesFollowTheProbeNumbers) {
         i < 9 ? std::to_string(i + 1) + ".00000000000000E-001" : "1.00000000000000E+000";
     EXPECT_EQ(lines[7 + i], expected) << "probe " << 10 + i;
   }
+}
+
+// The default job the window's way: "ReSet", 100 presses of "Iterating" with the count 300, then
+// "Make e-mail". The headless solver's end-to-end case holds its batched road to the same file.
+TEST_F(ComposeVanaMailTest, DefaultJobRunByRunGivesTheKnownAnswer) {
+  std::ifstream file(QUELLOR_DEFAULT_JOB_ANSWER);
+  ASSERT_TRUE(file) << QUELLOR_DEFAULT_JOB_ANSWER;
+  std::vector<std::string> expected;
+  for (std::string line; std::getline(file, line);) expected.push_back(line);
+  ASSERT_EQ(expected.size(), 18U);
+
+  auto tank = MakeTank();
+  tank::TSurface surface;
+  tank::SetUpTank(*tank, surface, tank::DefaultSheet());
+  std::int32_t maxDelta = -1;
+  for (int run = 0; run < 100; ++run) maxDelta = tank::RunRelaxation(*tank, surface, 300, nullptr);
+  EXPECT_EQ(tank->IterTotal, 30000);
+  EXPECT_EQ(maxDelta, 0) << "the field has settled";
+  TMailInput input = Vana();
+  input.mailbox = expected[0];
+  Compose(*tank, input);
+  EXPECT_THAT(lines, ElementsAreArray(expected));
 }
 
 }  // namespace

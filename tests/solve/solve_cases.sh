@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# End-to-end cases of the headless solver: solve_cases.sh CASE QUELLOR DATA
+# End-to-end cases of the headless solver: solve_cases.sh CASE QUELLOR DATA DEFAULT_SHEET
 #
 # Each case_* function runs the built program and checks its standard output, standard error and
 # exit status exactly. Status 0: the case passed; 1: it failed (the reason and both streams are
@@ -9,7 +9,7 @@ set -uo pipefail
 case_name=$1
 quellor=$2
 data=$3
-default_sheet=$data/default.sheet
+default_sheet=$4  # the program's own default sheet, tank/default.sheet
 mailbox=${QUELLOR_TEST_MAILBOX:-}
 
 # Numbers must not drift with the machine's settings; one case sets a comma locale itself.
@@ -160,6 +160,16 @@ case_default_sheet_gives_the_18_answer_lines() {
   [ "$(sed -n 1p "$err")" = "Poc.Iteraci = 60" ] || fail "first label"
   sed -n 2p "$err" | grep -Eq '^Max[.]Odchylka = [0-9]+$' || fail "second label"
   [ "$(wc -l <"$err")" -eq 2 ] || fail "standard error holds more than the two labels"
+}
+
+case_default_job_gives_the_known_answer() {
+  # The whole default job (100 runs of 300) against its answer as computed once and kept: any
+  # change in the sheet, the set-up, the sweeps, the batching or the number form shows here.
+  local answer=$data/default_job.answer
+  solve --mailbox "$(head -n 1 "$answer")"
+  expect_status 0
+  diff "$answer" "$out" >"$work/diff" || fail "the answer differs: $(cat "$work/diff")"
+  expect_stderr "Poc.Iteraci = 30000" "Max.Odchylka = 0"
 }
 
 case_set_up_alone_gives_zero_at_free_probes() {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@ using ::testing::IsEmpty;
 using testing::MakeTank;
 using testing::PrintTo;
 using testing::RowName;
+using testing::TakesPixel;
 
 using TFigure = std::vector<TPoint>;
 
@@ -38,6 +40,13 @@ const TFigure kDefaultFigure[5] = {
     {{150, 155}, {140, 165}, {130, 155}, {130, 155}},
 };
 const std::int32_t kDefaultMicrovolts[5] = {0, 8000000, 1000000, 10000000, 3000000};
+
+// Turned by atan(1/2), a type 3 electrode of size 20 at (100, 100) is a triangle with two legs of
+// slopes 2 and 1/2 (9 by 18 pixels: every other step along them lies halfway between two pixels)
+// and a third edge of slope 3 (never halfway). On the leg from (100, 100) to (118, 109) the pixel
+// of larger Y at each half lies outside the triangle.
+constexpr long double kHalfSlope = 0.46364760900080611621L;
+const TFigure kShallowFigure = {{100, 100}, {109, 82}, {118, 109}, {118, 109}};
 
 // --- one electrode -------------------------------------------------------------------------------
 
@@ -128,7 +137,12 @@ INSTANTIATE_TEST_SUITE_P(
                                    200,
                                    200,
                                    {{90, 110}, {110, 110}, {110, 90}, {90, 90}},
-                                   "vertices halfway between pixels round to even"}),
+                                   "vertices halfway between pixels round to even"},
+                      ElectrodeRow{{3, 100, 100, kHalfSlope, 1},
+                                   200,
+                                   200,
+                                   kShallowFigure,
+                                   "shallow edges round each half to the larger coordinate"}),
     RowName{});
 
 TEST(DrawElectrode, TypeWithoutAFigureDrawsNothing) {
@@ -151,7 +165,7 @@ void ExpectedGrid(TGrid& grid, const TFigure figures[5], const std::int32_t micr
       grid[X][Y] = TCell{0, !wall};
       if (wall) continue;
       for (int j = 4; j >= 1; --j) {
-        if (CoversPixel(figures[j], X, Y)) {
+        if (TakesPixel(figures[j], X, Y)) {
           grid[X][Y] = TCell{microvolts[j], false};
           break;
         }
@@ -269,6 +283,28 @@ TEST(SetUpTank, ElectrodeBeyondPixel200StaysInItsMarkerColourThereAndIsClippedAt
   EXPECT_EQ(surface.GetPixel(200, 160), kWhite) << "the wall is drawn white again";
 }
 
+// Where a shallow edge passes halfway between two cells, the outline takes the one of larger
+// coordinate; on the leg from (100, 100) to (118, 109) that cell lies outside the triangle and is
+// fixed only because the outline took it.
+TEST(SetUpTank, ShallowEdgeFixesTheCellsItsOutlineTakesAtTheHalves) {
+  auto tank = MakeTank();
+  TSurface surface;
+  const std::vector<std::string> sheet = {"A = 200",  "typ1 = 3",          "x1 = 100",
+                                          "y1 = 100", "alfa1 = 0.4636476", "Fi1 = 2"};
+  SetUpTank(*tank, surface, sheet);
+  const TFigure figures[5] = {{}, kShallowFigure, {}, {}, {}};
+  const std::int32_t microvolts[5] = {0, 2000000, 0, 0, 0};
+  auto expected = MakeTank();
+  ExpectedGrid(expected->Vana, figures, microvolts);
+  EXPECT_THAT(GridMismatches(tank->Vana, expected->Vana), IsEmpty());
+  for (const TPoint half : {TPoint{101, 101}, TPoint{103, 102}, TPoint{117, 109}}) {
+    EXPECT_FALSE(CoversPixel(kShallowFigure, half.X, half.Y));
+    EXPECT_FALSE(tank->Vana[half.X][half.Y].Free) << half.X << ", " << half.Y << " at a half";
+    EXPECT_EQ(tank->Vana[half.X][half.Y].Value, 2000000) << half.X << ", " << half.Y;
+    EXPECT_TRUE(tank->Vana[half.X][half.Y + 1].Free) << half.X << ", " << half.Y + 1;
+  }
+}
+
 TEST(SetUpTank, ElectrodeWhollyOutsideFixesNoCell) {
   auto tank = MakeTank();
   TSurface surface;
@@ -333,6 +369,56 @@ INSTANTIATE_TEST_SUITE_P(
                                   "Invalid floating point operation",
                                   "side 0 with electrode 1 at x 0 is zero by zero"}),
     RowName{});
+
+// The sheet's own fault comes after the grid was cleared: a typ beyond 64 bits stops the set-up
+// with the grid and picture cleared, the lines before it stored and IterTotal untouched.
+TEST(SetUpTank, SheetFaultFindsTheGridClearedAndTheLinesBeforeItStored) {
+  auto tank = MakeTank();
+  TSurface surface;
+  SetUpTank(*tank, surface, DefaultSheet());
+  for (int i = 0; i < 10; ++i) SweepPlain(*tank);
+  tank->IterTotal = 300;
+  const std::vector<std::string> sheet = {"A = 9.2", "typ1 = 1e30", "x1 = 7"};
+  try {
+    SetUpTank(*tank, surface, sheet);
+    FAIL() << "no fault";
+  } catch (const TFault& fault) {
+    EXPECT_EQ(fault.Kind(), TFault::TKind::Invalid);
+    EXPECT_STREQ(fault.what(), "Invalid floating point operation");
+  }
+  EXPECT_EQ(tank->IterTotal, 300);
+  EXPECT_EQ(tank->TankSide, 9.2L);
+  EXPECT_EQ(tank->Electrode[1].x, 0.989L) << "the line after the fault is not read";
+  for (int X = 0; X <= kGridLast; ++X) {
+    for (int Y = 0; Y <= kGridLast; ++Y) {
+      const bool wall = X == 0 || Y == 0 || X == kGridLast || Y == kGridLast;
+      ASSERT_EQ(tank->Vana[X][Y].Value, 0) << X << ", " << Y;
+      ASSERT_EQ(tank->Vana[X][Y].Free, !wall) << X << ", " << Y;
+      ASSERT_EQ(surface.GetPixel(X, Y), wall ? kWhite : kBlack) << X << ", " << Y;
+    }
+  }
+  EXPECT_FALSE(FloatFlagsRaised());
+}
+
+// The headless solver reads a sheet file in parts: ClearGrid, ApplySheet part by part, then
+// SetUpFromParameters leave what one SetUpTank over the whole sheet leaves.
+TEST(SetUpTank, TheStepsWithTheSheetInPartsGiveTheWholeSetUp) {
+  auto whole = MakeTank();
+  TSurface wholeSurface;
+  SetUpTank(*whole, wholeSurface, DefaultSheet());
+
+  auto tank = MakeTank();
+  TSurface surface;
+  const std::span<const std::string> sheet = DefaultSheet();
+  ClearGrid(*tank, surface);
+  ApplySheet(*tank, sheet.first(20));
+  ApplySheet(*tank, sheet.subspan(20));
+  SetUpFromParameters(*tank, surface);
+  EXPECT_THAT(GridMismatches(tank->Vana, whole->Vana), IsEmpty());
+  EXPECT_EQ(surface.Pixels(), wholeSurface.Pixels());
+  testing::ExpectSameParameters(*tank, *whole);
+  EXPECT_EQ(tank->IterTotal, 0);
+}
 
 // A fresh tank has side 0 and every electrode at the origin: the first vertex is 0 / 0.
 TEST(SetUpTank, SideZeroOnAFreshTankIsAnInvalidOperation) {

@@ -130,7 +130,11 @@ INSTANTIATE_TEST_SUITE_P(
         PolygonRow{{{-5, 100}, {5, 90}, {15, 100}, {5, 110}}, "a diamond clipped at the left"},
         PolygonRow{{{204, 100}, {214, 90}, {224, 100}, {214, 110}},
                    "a diamond whose left corner is the last column"},
-        PolygonRow{{{300, 300}, {310, 300}, {310, 310}, {300, 310}}, "a square wholly outside"}),
+        PolygonRow{{{300, 300}, {310, 300}, {310, 310}, {300, 310}}, "a square wholly outside"},
+        PolygonRow{{{100, 100}, {109, 82}, {118, 109}, {118, 109}},
+                   "edges of slopes 2 and 1/2 round their halves to the larger coordinate"},
+        PolygonRow{{{100, 100}, {109, 118}, {118, 91}, {118, 91}},
+                   "the same triangle upside down takes the halves inside"}),
     RowName{});
 
 TEST(Polygon, FillsTheInsideWithTheBrushAndTheOutlineWithThePen) {

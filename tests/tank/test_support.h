@@ -1,5 +1,5 @@
-// Helpers shared by the tank tests: readable names for table rows, a fresh tank, an exact
-// "inside or on the outline" test for small integer polygons, and comparisons of grids,
+// Helpers shared by the tank tests: readable names for table rows, a fresh tank, exact "inside or
+// on the outline" and "on a drawn edge" tests for small integer polygons, and comparisons of grids,
 // parameters and pictures that name the first differing cells.
 //
 // Everything here is written from the rules of the tank, not from its code, so that the tests
@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <iosfwd>
 #include <memory>
@@ -87,6 +88,40 @@ inline bool CoversPixel(std::span<const TPoint> polygon, std::int64_t x, std::in
   return inside;
 }
 
+// True when pixel (x, y) is on the line from a to b as the outline is drawn: at each position along
+// the major axis (the longer extent; X when they are equal) the pixel whose minor coordinate is
+// nearest to the exact line, a half going to the larger coordinate. Exact below 2^30.
+inline bool OnDrawnEdge(TPoint a, TPoint b, std::int64_t x, std::int64_t y) {
+  const bool xMajor = std::abs(std::int64_t{b.X} - a.X) >= std::abs(std::int64_t{b.Y} - a.Y);
+  std::int64_t m0 = xMajor ? a.X : a.Y;
+  std::int64_t n0 = xMajor ? a.Y : a.X;
+  std::int64_t m1 = xMajor ? b.X : b.Y;
+  std::int64_t n1 = xMajor ? b.Y : b.X;
+  if (m1 < m0) {
+    std::swap(m0, m1);
+    std::swap(n0, n1);
+  }
+  const std::int64_t m = xMajor ? x : y;
+  const std::int64_t n = xMajor ? y : x;
+  if (m < m0 || m > m1) return false;
+  const std::int64_t span = m1 - m0;
+  if (span == 0) return n == n0;
+  // The exact minor coordinate is num / span; n is nearest when n - 1/2 <= num / span < n + 1/2.
+  const std::int64_t num = n0 * span + (m - m0) * (n1 - n0);
+  return 2 * n * span - span <= 2 * num && 2 * num < 2 * n * span + span;
+}
+
+// Inside or on the outline (CoversPixel), or on a drawn edge: the pixels that a polygon takes.
+// The two differ only where an edge that is neither axis-parallel nor at 45° passes halfway
+// between two pixels.
+inline bool TakesPixel(std::span<const TPoint> polygon, std::int64_t x, std::int64_t y) {
+  if (CoversPixel(polygon, x, y)) return true;
+  for (std::size_t i = 0; i < polygon.size(); ++i) {
+    if (OnDrawnEdge(polygon[i], polygon[(i + 1) % polygon.size()], x, y)) return true;
+  }
+  return false;
+}
+
 // Pixels where "shows `colour`" and "covered" disagree, at most `limit` of them, as "(x, y)".
 inline std::vector<std::string> CoverMismatches(const TSurface& surface, TColor colour,
                                                 const std::function<bool(int, int)>& covered,
@@ -108,7 +143,7 @@ inline std::vector<std::string> CoverMismatches(const TSurface& surface, TColor 
 
 inline std::vector<std::string> CoverMismatches(const TSurface& surface, TColor colour,
                                                 std::span<const TPoint> polygon) {
-  return CoverMismatches(surface, colour, [&](int x, int y) { return CoversPixel(polygon, x, y); });
+  return CoverMismatches(surface, colour, [&](int x, int y) { return TakesPixel(polygon, x, y); });
 }
 
 // Cells of two grids that differ in Value (and in Free when `compareFree`), at most `limit`.

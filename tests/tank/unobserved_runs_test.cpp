@@ -16,6 +16,7 @@ namespace {
 
 using testing::CaseName;
 using testing::MakeTank;
+using testing::PrintTo;
 
 struct TUnobservedRow {
   const char* what;
