@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The Node build of the headless solver against the native one:
-#   compare_node.sh QUELLOR QUELLOR_SOLVE_JS EXTENDED_TXT SHEETS_DIR CORPUS_DIR [JOBS]
+#   compare_node.sh QUELLOR QUELLOR_SOLVE_JS EXTENDED_TXT DEFAULT_SHEET SHEETS_DIR CORPUS_DIR [JOBS]
 #
 # Every case runs both programs on the same inputs and compares standard output, standard error
 # (the labels, a fault's text), the exit status, the grid CSV and the picture PNG byte for byte.
-# The cases: every *.sheet in SHEETS_DIR (the default job), every file of the sheet and job fuzz
-# corpora (one run of 10, as the job target does) and the generated sheets below, faults included.
+# The cases: the default sheet and every *.sheet in SHEETS_DIR (the default job), every file of
+# the sheet and job fuzz corpora (one run of 10, as the job target does) and the generated sheets
+# below, faults included.
 #
 # Status 0: every case agrees. 1: a case differs where the core computes in the exact extended
 # type (each difference is printed). 77 (skipped): the core still computes in long double, a
@@ -16,9 +17,10 @@ set -uo pipefail
 native=$1
 node_solver=$2
 extended_txt=$3
-sheets=$4
-corpus=$5
-jobs=${6:-4}
+default_sheet=$4
+sheets=$5
+corpus=$6
+jobs=${7:-4}
 
 export LC_ALL=C
 unset LANG LC_NUMERIC LANGUAGE
@@ -26,8 +28,6 @@ unset LANG LC_NUMERIC LANGUAGE
 work=$(mktemp -d /tmp/quellor-web-compare.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/cases" "$work/sheets"
-
-default_sheet=$sheets/default.sheet
 
 # name, sed script over the default sheet, runs, count: the generated sheets.
 generated=(
@@ -85,7 +85,8 @@ export native node_solver work
 
 # The list of cases, one a line: name, sheet, runs, count (tab-separated).
 list=$work/cases.tsv
-for sheet in "$sheets"/*.sheet; do
+for sheet in "$default_sheet" "$sheets"/*.sheet; do
+  [ -f "$sheet" ] || continue
   printf 'sheet_%s\t%s\t100\t300\n' "$(basename "$sheet" .sheet)" "$sheet"
 done >"$list"
 for target in sheet job; do
