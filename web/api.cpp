@@ -26,6 +26,10 @@ namespace {
 constexpr const char* kIterCountStart = "Poc.Iteraci =";
 constexpr const char* kMaxDeltaStart = "Max.Odchylka =";
 
+// The pages of the page control, by index.
+constexpr int kPageVana = 2;
+constexpr int kPageMail = 4;
+
 struct TState {
   std::unique_ptr<tank::TTank> tank = std::make_unique<tank::TTank>();
   std::unique_ptr<tank::TSurface> surface = std::make_unique<tank::TSurface>();
@@ -94,15 +98,21 @@ EMSCRIPTEN_KEEPALIVE int quellor_mail(int page, const char* userId, const char* 
                                       const char* separator) {
   State().mail.clear();
   return RunHandler([&](TState& state) {
-    message::TMailInput input;
-    input.page = page;
-    input.userId = userId;
-    input.password = password;
-    input.separator = separator;
-    message::ComposeMail(*state.tank, input, [&state](const std::string& line) {
+    const auto addMailLine = [&state](const std::string& line) {
       if (!state.mail.empty()) state.mail += '\n';
       state.mail += line;
-    });
+    };
+    // The page in front chooses the message, as in the window: the answer on "VANA 1", nothing
+    // on "e-mail" itself, the placeholder line on the other pages.
+    if (page == kPageVana) {
+      message::TMailInput input;
+      input.userId = userId;
+      input.password = password;
+      input.separator = separator;
+      message::ComposeVanaMail(*state.tank, input, addMailLine);
+    } else if (page != kPageMail) {
+      message::ComposeUnderConstructionMail(addMailLine);
+    }
   });
 }
 
