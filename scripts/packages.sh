@@ -18,6 +18,14 @@ QUELLOR_TEST_PACKAGES=(
   dpkg-dev lintian appstream man-db
 )
 
+# What the page and the Node solver need (./quellor --web, scripts/build-web.sh); the browser for
+# their tests. emscripten's optimiser needs node-acorn, which is only a Recommends.
+QUELLOR_WEB_PACKAGES=(
+  cmake ninja-build dpkg-dev xz-utils emscripten node-acorn libcli11-dev libhwy-dev
+  fonts-liberation fonts-dejavu-core
+)
+QUELLOR_WEB_TEST_PACKAGES=(chromium)
+
 # The packages among the arguments that are not installed, from one dpkg-query call (a call
 # takes about 10 ms, and ./quellor makes it on every start where dpkg's database changed). A name
 # may carry its architecture ("libpng-dev:arm64"); a bare name means the machine's own (that of

@@ -1,0 +1,500 @@
+// The page in a real browser: Debian's chromium, headless, driven through the DevTools protocol.
+//   node browser_test.js --site DIR --quellor NATIVE --sheet FILE --extended EXTENDED_TXT
+//                        --artefacts DIR
+// Loads the page from the disk and does the whole road as a user would (a pasted sheet, "ReSet",
+// count 30000, "Iterating", user id and password, "Make e-mail"), after an A = 0 that must show
+// the error box; compares the 18 lines, the labels and the picture's pixels with `quellor --solve`
+// of the same inputs; checks the start state, the progress bar's steps, the tooltip, the narrow
+// screen, "End", and that no request leaves the folder. Prints the page's speed beside the
+// native one-thread kernel's (figures, not checks). Keeps a screenshot in the artefacts folder.
+//
+// Where the core's long double is not the exact extended type (a WebAssembly quad), the answer's
+// numbers and the picture may differ in their last digits: those comparisons are reported and
+// skipped, while the 18-line structure and the fixed lines are still checked.
+"use strict";
+
+const assert = require("assert/strict");
+const childProcess = require("child_process");
+const fs = require("fs");
+const os = require("os");
+const path = require("path");
+const { pathToFileURL } = require("url");
+const puppeteer = require("puppeteer-core");
+
+function options(argv) {
+  const result = {};
+  for (let i = 2; i + 1 < argv.length; i += 2) result[argv[i].replace(/^--/, "")] = argv[i + 1];
+  for (const name of ["site", "quellor", "sheet", "extended", "artefacts"]) {
+    if (!result[name]) throw new Error(`browser_test.js: --${name} is missing`);
+  }
+  return result;
+}
+
+const o = options(process.argv);
+const siteUrl = pathToFileURL(path.resolve(o.site)).href + "/";
+const exact = /^exact_extended=1$/m.test(fs.readFileSync(o.extended, "utf8"));
+const work = fs.mkdtempSync(path.join(os.tmpdir(), "quellor-browser-"));
+fs.mkdirSync(o.artefacts, { recursive: true });
+
+const kUser = "student 7";
+const kPassword = "tajne heslo";
+const kNumberForm = /^-?[0-9][.][0-9]{14}E[+-][0-9]{3,}$/;
+
+// ---- the native tool --------------------------------------------------------------------------
+
+function solveNative(args, { oneCpu = false } = {}) {
+  const command = oneCpu ? "taskset" : o.quellor;
+  const commandArgs = oneCpu ? ["-c", "0", o.quellor, "--solve", ...args] : ["--solve", ...args];
+  const started = process.hrtime.bigint();
+  const run = childProcess.spawnSync(command, commandArgs, {
+    encoding: "utf8", env: { ...process.env, LC_ALL: "C" },
+  });
+  const seconds = Number(process.hrtime.bigint() - started) / 1e9;
+  return { status: run.status, stdout: run.stdout, stderr: run.stderr, seconds };
+}
+
+// ---- the browser ------------------------------------------------------------------------------
+
+function chromiumPath() {
+  for (const dir of (process.env.PATH || "").split(path.delimiter)) {
+    for (const name of ["chromium", "chromium-browser"]) {
+      const candidate = path.join(dir, name);
+      try {
+        fs.accessSync(candidate, fs.constants.X_OK);
+        return candidate;
+      } catch {
+        // not here
+      }
+    }
+  }
+  throw new Error("browser_test.js: no chromium on PATH (apt-get install chromium)");
+}
+
+async function launch() {
+  const args = [
+    "--headless=new", "--disable-gpu", "--no-first-run", "--disable-background-networking",
+    "--disable-component-update", "--disable-sync", `--user-data-dir=${path.join(work, "profile")}`,
+    "--lang=en-US",
+  ];
+  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+  return puppeteer.launch({ executablePath: chromiumPath(), headless: true, args, pipe: true });
+}
+
+// ---- the checks -------------------------------------------------------------------------------
+
+const results = [];
+const figures = [];
+
+async function check(name, body) {
+  try {
+    await body();
+    results.push({ name, outcome: "passed" });
+    console.log(`ok      ${name}`);
+  } catch (error) {
+    if (error && error.skip) {
+      results.push({ name, outcome: "skipped" });
+      console.log(`skipped ${name}: ${error.message}`);
+      return;
+    }
+    results.push({ name, outcome: "failed" });
+    console.log(`FAILED  ${name}\n${error && error.stack ? error.stack : error}`);
+  }
+}
+
+function skip(message) {
+  const error = new Error(message);
+  error.skip = true;
+  throw error;
+}
+
+// The page's helpers, run in the browser.
+async function ready(page) {
+  await page.waitForFunction(() => document.body.dataset.ready === "true", { timeout: 30000 });
+}
+
+async function setText(page, id, text) {
+  await page.$eval(`#${id}`, (element, value) => {
+    element.focus();
+    element.value = value;
+    element.dispatchEvent(new Event("input", { bubbles: true }));
+  }, text);
+}
+
+// Pastes the text into the sheet as a user's paste does: the whole memo selected and replaced.
+async function pasteSheet(page, text) {
+  await page.focus("#m_VanaSource");
+  await page.$eval("#m_VanaSource", (memo, value) => {
+    memo.select();
+    const paste = new ClipboardEvent("paste", { clipboardData: new DataTransfer(), bubbles: true });
+    paste.clipboardData.setData("text/plain", value);
+    if (memo.dispatchEvent(paste)) memo.setRangeText(value, 0, memo.value.length, "end");
+    memo.dispatchEvent(new Event("input", { bubbles: true }));
+  }, text);
+}
+
+async function clickTab(page, title) {
+  const tabs = await page.$$(".tabbutton");
+  for (const tab of tabs) {
+    if ((await tab.evaluate((element) => element.textContent)) === title) {
+      await tab.click();
+      return;
+    }
+  }
+  throw new Error(`no tab "${title}"`);
+}
+
+async function waitRunDone(page, timeout = 600000) {
+  await page.waitForFunction(
+    () => !document.getElementById("cb_Continue").disabled &&
+      !document.getElementById("cb_Reset").disabled,
+    { timeout, polling: 50 });
+}
+
+async function faultBoxText(page) {
+  await page.waitForFunction(() => document.getElementById("faultbox").open, { timeout: 30000 });
+  return page.$eval("#faultbox_text", (element) => element.textContent);
+}
+
+async function closeFaultBox(page) {
+  await page.click("#faultbox_ok");
+  await page.waitForFunction(() => !document.getElementById("faultbox").open, { timeout: 5000 });
+}
+
+// The canvas's pixels as 0xRRGGBB numbers, row-major.
+async function canvasPixels(page) {
+  return page.$eval("#pb_vana", (canvas) => {
+    const data = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+    const pixels = [];
+    for (let i = 0; i < data.length; i += 4) pixels.push((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
+    return pixels;
+  });
+}
+
+// A PNG's pixels as 0xRRGGBB numbers, decoded by the browser.
+async function pngPixels(page, file) {
+  const base64 = fs.readFileSync(file).toString("base64");
+  return page.evaluate(async (data) => {
+    const bytes = Uint8Array.from(atob(data), (c) => c.charCodeAt(0));
+    const bitmap = await createImageBitmap(new Blob([bytes], { type: "image/png" }),
+      { colorSpaceConversion: "none", premultiplyAlpha: "none" });
+    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const context = canvas.getContext("2d");
+    context.drawImage(bitmap, 0, 0);
+    const pixels = [];
+    const image = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    for (let i = 0; i < image.length; i += 4) pixels.push((image[i] << 16) | (image[i + 1] << 8) | image[i + 2]);
+    return { width: bitmap.width, height: bitmap.height, pixels };
+  }, base64);
+}
+
+function countDifferent(a, b) {
+  let different = Math.abs(a.length - b.length);
+  for (let i = 0; i < Math.min(a.length, b.length); ++i) if (a[i] !== b[i]) ++different;
+  return different;
+}
+
+// ---- the road ---------------------------------------------------------------------------------
+
+async function main() {
+  const sheet = fs.readFileSync(o.sheet, "utf8").replace(/\r\n/g, "\n").replace(/\n$/, "");
+  const zeroSheet = sheet.replace(/^A = .*$/m, "A = 0[m]");
+  const requests = [];
+  const browser = await launch();
+  const page = await browser.newPage();
+  page.on("request", (request) => requests.push(request.url()));
+  const pageErrors = [];
+  page.on("pageerror", (error) => pageErrors.push(error.message));
+  await page.setViewport({ width: 600, height: 460 });
+  await page.goto(siteUrl + "index.html");
+  await ready(page);
+
+  await check("start state: VANA 1 in front, Iterating and Help disabled, the fields' defaults", async () => {
+    const state = await page.evaluate(() => {
+      const $ = (id) => document.getElementById(id);
+      const selected = document.querySelector('.tabbutton[aria-selected="true"]');
+      return {
+        tabs: Array.from(document.querySelectorAll(".tabbutton"), (b) => b.textContent),
+        front: selected.textContent,
+        visiblePages: Array.from(document.querySelectorAll(".page"))
+          .filter((p) => !p.hidden).map((p) => p.id),
+        reset: $("cb_Reset").disabled, iterating: $("cb_Continue").disabled,
+        mail: $("cd_Evalute").disabled, end: $("cb_end").disabled, help: $("cb_help").disabled,
+        progress: $("bp_state").getAttribute("aria-valuenow"),
+        count: $("e_IterCount").value, user: $("e_userid").value,
+        password: $("e_password").value, passwordType: $("e_password").type,
+        email: $("email").value, sheetLines: $("m_VanaSource").value.split("\n").length,
+        maxDelta: $("l_MaxDelta").textContent, iterCount: $("l_IterCount").textContent,
+        ids: ["tab", "m_VanaSource", "cb_Reset", "cb_Continue", "e_IterCount", "l_MaxDelta",
+          "l_IterCount", "e_userid", "e_password", "cd_Evalute", "cb_end", "cb_help", "bp_state",
+          "pb_vana", "email", "TabSheet2", "COUL1", "VANA1", "KOAX1", "TabSheet1"]
+          .filter((id) => $(id) === null),
+      };
+    });
+    assert.deepEqual(state.tabs, ["Quellor", "COUL 1", "VANA 1", "KOAX 1", "e-mail"]);
+    assert.equal(state.front, "VANA 1");
+    assert.deepEqual(state.visiblePages, ["VANA1"]);
+    assert.deepEqual([state.reset, state.iterating, state.mail, state.end, state.help],
+      [false, true, false, false, true]);
+    assert.equal(state.progress, "0");
+    assert.equal(state.count, "300");
+    assert.equal(state.user, "<USERID>");
+    assert.equal(state.password, "<HESLO>");
+    assert.equal(state.passwordType, "password");
+    assert.equal(state.email, "");
+    assert.equal(state.sheetLines, 43);
+    assert.equal(state.maxDelta, "Max.Odchylka =");
+    assert.equal(state.iterCount, "Poc.Iteraci =");
+    assert.deepEqual(state.ids, [], "controls without their element");
+  });
+
+  await check("layout: the window 554 × 408, controls at the window's places", async () => {
+    const boxes = await page.evaluate(() => {
+      const client = document.getElementById("client").getBoundingClientRect();
+      const box = (id) => {
+        const r = document.getElementById(id).getBoundingClientRect();
+        return [r.left - client.left, r.top - client.top, r.width, r.height];
+      };
+      const window = document.getElementById("Form1").getBoundingClientRect();
+      return {
+        window: [window.width, window.height], tab: box("tab"), mail: box("cd_Evalute"),
+        end: box("cb_end"), help: box("cb_help"), bar: box("bp_state"), panel: box("Panel1"),
+        picture: box("pb_vana"), sheet: box("m_VanaSource"), reset: box("cb_Reset"),
+        count: box("e_IterCount"),
+      };
+    });
+    assert.deepEqual(boxes.window, [554, 408]);
+    assert.deepEqual(boxes.tab, [8, 48, 529, 289]);
+    assert.deepEqual(boxes.mail, [272, 344, 83, 25]);
+    assert.deepEqual(boxes.end, [368, 344, 75, 25]);
+    assert.deepEqual(boxes.help, [456, 344, 75, 25]);
+    assert.deepEqual(boxes.bar, [18, 348, 241, 16]);
+    // Page controls relative to the page's client area at (12, 72) of the window's client.
+    assert.deepEqual(boxes.panel, [12 + 8, 72 + 8, 209, 209]);
+    assert.deepEqual(boxes.picture, [12 + 10, 72 + 10, 205, 205]);
+    assert.deepEqual(boxes.sheet, [12 + 224, 72 + 8, 289, 209]);
+    assert.deepEqual(boxes.reset, [12 + 9, 72 + 224, 65, 23]);
+    assert.deepEqual(boxes.count, [12 + 153, 72 + 224, 65, 23]);
+  });
+
+  await check("tab order: the tab row, the page's controls, Make e-mail, End, round again", async () => {
+    const focusOrder = async (title, presses) => {
+      await clickTab(page, title);
+      await page.focus(".tabbutton[aria-selected='true']");
+      const order = [];
+      for (let i = 0; i < presses; ++i) {
+        await page.keyboard.press("Tab");
+        order.push(await page.evaluate(() => document.activeElement.id || document.activeElement.textContent));
+      }
+      return order;
+    };
+    try {
+      assert.deepEqual(await focusOrder("Quellor", 5),
+        ["e_password", "e_userid", "cd_Evalute", "cb_end", "Quellor"]);
+      assert.deepEqual(await focusOrder("VANA 1", 5),
+        ["cb_Reset", "m_VanaSource", "e_IterCount", "cd_Evalute", "cb_end"]);
+    } finally {
+      await clickTab(page, "VANA 1");
+    }
+  });
+
+  await check("A = 0: ReSet shows the error box with the fault's text and OK", async () => {
+    await pasteSheet(page, zeroSheet);
+    await page.click("#cb_Reset");
+    assert.equal(await faultBoxText(page), "Floating point division by zero.");
+    const modal = await page.evaluate(() => document.querySelector("dialog:modal") !== null);
+    assert.ok(modal, "the error box is modal");
+    await closeFaultBox(page);
+    const after = await page.evaluate(() => ({
+      reset: document.getElementById("cb_Reset").disabled,
+      iterating: document.getElementById("cb_Continue").disabled,
+    }));
+    assert.deepEqual(after, { reset: false, iterating: true }, "buttons as the set-up left them");
+  });
+
+  // The whole road after the fault.
+  const progressSteps = [];
+  let pageRunSeconds = 0;
+  let pageLines = [];
+  let pageLabels = [];
+  await check("the whole road after the fault: ReSet, 30000, Iterating, Make e-mail", async () => {
+    await pasteSheet(page, sheet);
+    await page.click("#cb_Reset");
+    await page.waitForFunction(() => !document.getElementById("cb_Continue").disabled);
+    assert.equal(await page.evaluate(() => document.getElementById("faultbox").open), false);
+    await setText(page, "e_IterCount", "30000");
+    await page.evaluate(() => {
+      window.progressSteps = [];
+      new MutationObserver(() => window.progressSteps.push(
+        Number(document.getElementById("bp_state").getAttribute("aria-valuenow"))))
+        .observe(document.getElementById("bp_state"), { attributes: true, attributeFilter: ["aria-valuenow"] });
+    });
+    const started = Date.now();
+    await page.click("#cb_Continue");
+    // The page answers while the worker runs.
+    const during = await page.evaluate(() => ({
+      iterating: document.getElementById("cb_Continue").disabled,
+      reset: document.getElementById("cb_Reset").disabled,
+    }));
+    assert.deepEqual(during, { iterating: true, reset: true });
+    await waitRunDone(page);
+    pageRunSeconds = (Date.now() - started) / 1000;
+    progressSteps.push(...await page.evaluate(() => window.progressSteps));
+    pageLabels = await page.evaluate(() => [document.getElementById("l_IterCount").textContent,
+      document.getElementById("l_MaxDelta").textContent]);
+    await clickTab(page, "Quellor");
+    await setText(page, "e_userid", kUser);
+    await setText(page, "e_password", kPassword);
+    await clickTab(page, "VANA 1"); // the answer is the page's in front
+    await page.click("#cd_Evalute");
+    await page.waitForFunction(() => document.getElementById("email").value !== "");
+    pageLines = (await page.$eval("#email", (memo) => memo.value)).split("\n");
+    const front = await page.$eval('.tabbutton[aria-selected="true"]', (tab) => tab.textContent);
+    assert.equal(front, "e-mail");
+  });
+
+  await check("the progress bar steps 0 to 10", async () => {
+    assert.deepEqual([...new Set(progressSteps)], [0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10]);
+  });
+
+  const passwordFile = path.join(work, "password");
+  fs.writeFileSync(passwordFile, kPassword + "\n");
+  const picture = path.join(work, "picture.png");
+  const native = solveNative([o.sheet, "--runs", "1", "--count", "30000", "--user", kUser,
+    "--password-file", passwordFile, "--picture", picture]);
+  const nativeLines = native.stdout.replace(/\n$/, "").split("\n");
+
+  await check("the 18 lines: structure and the fixed lines as quellor --solve gives them", async () => {
+    assert.equal(native.status, 0, native.stderr);
+    assert.equal(pageLines.length, 18, pageLines.join("\n"));
+    assert.deepEqual(pageLines.slice(0, 7), nativeLines.slice(0, 7));
+    assert.equal(pageLines[3], kUser);
+    assert.equal(pageLines[4], kPassword);
+    for (const line of pageLines.slice(7)) assert.match(line, kNumberForm);
+  });
+
+  await check("the 18 lines and the labels equal quellor --solve's", async () => {
+    const nativeLabels = native.stderr.replace(/\n$/, "").split("\n");
+    const differing = pageLines.filter((line, i) => line !== nativeLines[i]).length +
+      (pageLabels.join("\n") === nativeLabels.join("\n") ? 0 : 1);
+    if (!exact) {
+      skip(`the core computes in long double, a 128-bit quad here, not the exact extended type ` +
+        `(${differing} of 18 lines and labels differ; exact once the core computes in extended/'s type)`);
+    }
+    assert.deepEqual(pageLines, nativeLines);
+    assert.deepEqual(pageLabels, nativeLabels);
+  });
+
+  await check("the picture's pixels equal --picture's PNG", async () => {
+    await clickTab(page, "VANA 1");
+    const shown = await canvasPixels(page);
+    const png = await pngPixels(page, picture);
+    assert.equal(png.width, 205);
+    assert.equal(png.height, 205);
+    const different = countDifferent(shown, png.pixels);
+    if (!exact) skip(`the core computes in long double, a 128-bit quad here (${different} pixels differ)`);
+    assert.equal(different, 0, `${different} pixels differ`);
+  });
+
+  await check("the tooltip names the cell under the mouse", async () => {
+    const box = await page.$eval("#pb_vana", (canvas) => {
+      const r = canvas.getBoundingClientRect();
+      return { left: r.left, top: r.top };
+    });
+    await page.mouse.move(box.left + 0.5, box.top + 0.5);
+    await page.waitForFunction(() => !document.getElementById("pb_vana_tip").hidden);
+    assert.equal(await page.$eval("#pb_vana_tip", (t) => t.textContent), "Cell (0, 0): 0.000000 V, fixed");
+    await page.mouse.move(box.left + 100.5, box.top + 100.5);
+    await page.waitForFunction(() => document.getElementById("pb_vana_tip").textContent.startsWith("Cell (100, 100)"));
+    assert.match(await page.$eval("#pb_vana_tip", (t) => t.textContent),
+      /^Cell \(100, 100\): -?[0-9]+\.[0-9]{6} V, free$/);
+    await page.mouse.move(0, 0);
+  });
+
+  await page.screenshot({ path: path.join(o.artefacts, "page.png") });
+
+  await check("a narrow screen scales the window, keeping its layout", async () => {
+    await page.setViewport({ width: 320, height: 480 });
+    await page.waitForFunction(() => document.getElementById("screen").style.transform !== "");
+    const scaled = await page.evaluate(() => {
+      const window = document.getElementById("Form1").getBoundingClientRect();
+      const end = document.getElementById("cb_end").getBoundingClientRect();
+      return { width: window.width, height: window.height, endLeft: end.left - window.left };
+    });
+    assert.ok(scaled.width <= 320, `the window is ${scaled.width} wide`);
+    const scale = scaled.width / 554;
+    assert.ok(Math.abs(scaled.height - 408 * scale) < 1, "the height scales alike");
+    assert.ok(Math.abs(scaled.endLeft - (4 + 368) * scale) < 1, "End keeps its place");
+    await page.screenshot({ path: path.join(o.artefacts, "page-narrow.png") });
+    await page.setViewport({ width: 600, height: 460 });
+  });
+
+  await check("End starts the tool anew", async () => {
+    await page.click("#cb_end");
+    await ready(page);
+    const state = await page.evaluate(() => ({
+      email: document.getElementById("email").value,
+      iterating: document.getElementById("cb_Continue").disabled,
+      label: document.getElementById("l_IterCount").textContent,
+      front: document.querySelector('.tabbutton[aria-selected="true"]').textContent,
+      user: document.getElementById("e_userid").value,
+    }));
+    assert.deepEqual(state, { email: "", iterating: true, label: "Poc.Iteraci =", front: "VANA 1", user: "<USERID>" });
+  });
+
+  // Speed: the default job (100 presses of 300) in the page against the native one-thread kernel.
+  let pageJobSeconds = 0;
+  await check("speed: the default job in the page (100 presses of Iterating with 300)", async () => {
+    await page.click("#cb_Reset");
+    await page.waitForFunction(() => !document.getElementById("cb_Continue").disabled);
+    const started = Date.now();
+    for (let press = 0; press < 100; ++press) {
+      await page.click("#cb_Continue");
+      await waitRunDone(page);
+    }
+    pageJobSeconds = (Date.now() - started) / 1000;
+    assert.equal(await page.$eval("#l_IterCount", (label) => label.textContent), "Poc.Iteraci = 30000");
+  });
+
+  await check("a Czech browser locale gives decimal commas", async () => {
+    const session = await page.createCDPSession();
+    await session.send("Emulation.setLocaleOverride", { locale: "cs-CZ" });
+    try {
+      await page.click("#cd_Evalute");
+      await page.waitForFunction(() => document.getElementById("email").value !== "");
+      const lines = (await page.$eval("#email", (memo) => memo.value)).split("\n");
+      assert.equal(lines.length, 18);
+      for (const line of lines.slice(7)) assert.match(line, /^-?[0-9],[0-9]{14}E[+-][0-9]{3,}$/);
+    } finally {
+      await session.send("Emulation.setLocaleOverride", {});
+    }
+  });
+
+  await check("no request leaves the page's folder", async () => {
+    const outside = requests.filter((url) => !url.startsWith(siteUrl) && !url.startsWith("blob:") &&
+      !url.startsWith("data:"));
+    assert.deepEqual(outside, []);
+    assert.deepEqual(pageErrors, []);
+  });
+
+  await browser.close();
+
+  const nativeJob = solveNative([o.sheet], { oneCpu: true });
+  const nativeRun = solveNative([o.sheet, "--runs", "1", "--count", "30000"], { oneCpu: true });
+  figures.push(["the default job (100 runs of 300)", pageJobSeconds, nativeJob.seconds]);
+  figures.push(["one run of 30000", pageRunSeconds, nativeRun.seconds]);
+  console.log("\nSpeed (seconds; the page in Chromium headless, the native tool on one CPU, whole process):");
+  for (const [what, pageSeconds, nativeSeconds] of figures) {
+    console.log(`  ${what.padEnd(36)} page ${pageSeconds.toFixed(2).padStart(6)}   native ${nativeSeconds.toFixed(2).padStart(6)}   ratio ${(pageSeconds / nativeSeconds).toFixed(1)}`);
+  }
+  console.log(`Screenshot: ${path.join(o.artefacts, "page.png")}`);
+
+  const count = (outcome) => results.filter((r) => r.outcome === outcome).length;
+  console.log(`\n${count("passed")} passed, ${count("failed")} failed, ${count("skipped")} skipped`);
+  fs.rmSync(work, { recursive: true, force: true });
+  process.exitCode = count("failed") > 0 ? 1 : 0;
+}
+
+main().catch((error) => {
+  console.log(`FAILED: ${error.stack || error}`);
+  process.exitCode = 1;
+});

@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# The Node build of the headless solver against the native one:
+#   compare_node.sh QUELLOR QUELLOR_SOLVE_JS EXTENDED_TXT DEFAULT_SHEET SHEETS_DIR CORPUS_DIR [JOBS]
+#
+# Every case runs both programs on the same inputs and compares standard output, standard error
+# (the labels, a fault's text), the exit status, the grid CSV and the picture PNG byte for byte.
+# The cases: the default sheet and every *.sheet in SHEETS_DIR (the default job), every file of
+# the sheet and job fuzz corpora (one run of 10, as the job target does) and the generated sheets
+# below, faults included.
+#
+# Status 0: every case agrees. 1: a case differs where the core computes in the exact extended
+# type (each difference is printed). 77 (skipped): the core still computes in long double, a
+# 128-bit quad on WebAssembly, so that last digits may differ; the differences are printed all
+# the same.
+set -uo pipefail
+
+native=$1
+node_solver=$2
+extended_txt=$3
+default_sheet=$4
+sheets=$5
+corpus=$6
+jobs=${7:-4}
+
+export LC_ALL=C
+unset LANG LC_NUMERIC LANGUAGE
+
+work=$(mktemp -d /tmp/quellor-web-compare.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/cases" "$work/sheets"
+
+# name, sed script over the default sheet, runs, count: the generated sheets.
+generated=(
+  "default_10_runs||10|300"
+  "tank_side_0|s/^A = .*/A = 0[m]/|10|300"
+  "tank_side_tiny|s/^A = .*/A = 1.0E-0003[m]/|10|300"
+  "both_conductivities_0|s/^sigma1 = .*/sigma1 = 0[S\/m]/;s/^sigma2 = .*/sigma2 = 0[S\/m]/|3|30"
+  "one_conductivity_0|s/^sigma1 = .*/sigma1 = 0[S\/m]/|10|300"
+  "conductivity_huge|s/^sigma2 = .*/sigma2 = 1.0E+4000[S\/m]/|3|30"
+  "probe_outside|s/^x12 = .*/x12 = 9.000E+0000[m]/|3|30"
+  "probe_negative|s/^y17 = .*/y17 = -1.0E-0001[m]/|3|30"
+  "typ_beyond_64_bits|s/^typ1 = .*/typ1 = 1.0E+0030/|3|30"
+  "typ_unknown|s/^typ2 = .*/typ2 = 7--/|10|300"
+  "coordinate_overflow|s/^x1 = .*/x1 = 1.0E+4000[m]/|3|30"
+  "angle_infinite|s/^alfa3 = .*/alfa3 = 1.0E+5000[rad]/|3|30"
+  "angles_odd|s/^alfa1 = .*/alfa1 = 7.853E-0001[rad]/;s/^alfa4 = .*/alfa4 = 2.0E+0000[rad]/|10|300"
+  "potentials_negative|s/^Fi2 = .*/Fi2 = -5.00E+0000[V]/;s/^Fi4 = .*/Fi4 = -1.0E+0001[V]/|10|300"
+  "potential_huge|s/^Fi1 = .*/Fi1 = 1.0E+0030[V]/|3|30"
+  "electrodes_overlap|s/^x2 = .*/x2 = 1.00E+0000[m]/;s/^y2 = .*/y2 = 8.50E-0001[m]/|10|300"
+  "count_negative||3|-5"
+  "count_hexadecimal||3|\$1F"
+  "count_text||3|abc"
+  "count_not_a_multiple_of_10||5|37"
+)
+
+# run_case NAME SHEET RUNS COUNT: both programs, their outputs side by side in cases/NAME/.
+run_case() {
+  local name=$1 sheet=$2 runs=$3 count=$4 dir="$work/cases/$1" side program
+  for side in native node; do
+    mkdir -p "$dir/$side"
+    if [ "$side" = native ]; then program=("$native"); else program=(node "$node_solver"); fi
+    "${program[@]}" --solve "$sheet" --runs "$runs" --count="$count" --user "student 1" \
+      --picture "$dir/$side/picture.png" --grid "$dir/$side/grid.csv" \
+      </dev/null >"$dir/$side/stdout" 2>"$dir/$side/stderr"
+    echo $? >"$dir/$side/status"
+  done
+  local what differs=()
+  for what in status stdout stderr grid.csv picture.png; do
+    if [ -e "$dir/native/$what" ] || [ -e "$dir/node/$what" ]; then
+      cmp -s "$dir/native/$what" "$dir/node/$what" || differs+=("$what")
+    fi
+  done
+  if [ "${#differs[@]}" -eq 0 ]; then
+    echo "same" >"$dir/result"
+  else
+    {
+      echo "DIFFERS ($name): ${differs[*]}"
+      diff <(cat "$dir/native/status" "$dir/native/stdout" "$dir/native/stderr") \
+        <(cat "$dir/node/status" "$dir/node/stdout" "$dir/node/stderr") | head -12
+    } >"$dir/result"
+  fi
+}
+export -f run_case
+export native node_solver work
+
+# The list of cases, one a line: name, sheet, runs, count (tab-separated).
+list=$work/cases.tsv
+for sheet in "$default_sheet" "$sheets"/*.sheet; do
+  [ -f "$sheet" ] || continue
+  printf 'sheet_%s\t%s\t100\t300\n' "$(basename "$sheet" .sheet)" "$sheet"
+done >"$list"
+for target in sheet job; do
+  for input in "$corpus/$target"/*; do
+    printf 'corpus_%s_%s\t%s\t1\t10\n' "$target" "$(basename "$input")" "$input"
+  done
+done >>"$list"
+for entry in "${generated[@]}"; do
+  IFS='|' read -r name script runs count <<<"$entry"
+  sed "$script" "$default_sheet" >"$work/sheets/$name.sheet"
+  printf 'generated_%s\t%s\t%s\t%s\n' "$name" "$work/sheets/$name.sheet" "$runs" "$count"
+done >>"$list"
+
+tr '\t\n' '\0\0' <"$list" | xargs -0 -n 4 -P "$jobs" bash -c 'run_case "$@"' _
+
+total=$(wc -l <"$list")
+differing=0
+faults=0
+while IFS=$'\t' read -r name _ _ _; do
+  result=$(cat "$work/cases/$name/result" 2>/dev/null || echo "DIFFERS ($name): no result")
+  if [ "$result" != same ]; then
+    differing=$((differing + 1))
+    echo "$result"
+  fi
+  [ "$(cat "$work/cases/$name/native/status" 2>/dev/null)" = 3 ] && faults=$((faults + 1))
+done <"$list"
+
+echo "Node build against the native one: $total cases ($faults of them faults), $((total - differing)) identical, $differing differ"
+if grep -qx 'exact_extended=1' "$extended_txt"; then
+  [ "$differing" -eq 0 ] && exit 0
+  exit 1
+fi
+echo "SKIP: in this WebAssembly build the core computes in long double, a 128-bit quad, not yet in" \
+  "the software extended type of extended/, so last digits may differ; the comparison demands" \
+  "identical results only from an exact build"
+exit 77

@@ -1,0 +1,173 @@
+#include "api.h"
+
+#include <emscripten/emscripten.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cell_tip.h"
+#include "count.h"
+#include "fault.h"
+#include "result_mail.h"
+#include "run.h"
+#include "setup.h"
+#include "sheet.h"
+#include "surface.h"
+#include "tank_state.h"
+
+// The worker's JavaScript side gets each progress position at once (it posts it to the page).
+EM_JS(void, quellor_progress, (int position), { Module["onProgress"](position); });
+
+namespace {
+
+// The labels' texts before the first run.
+constexpr const char* kIterCountStart = "Poc.Iteraci =";
+constexpr const char* kMaxDeltaStart = "Max.Odchylka =";
+
+// The pages of the page control, by index.
+constexpr int kPageVana = 2;
+constexpr int kPageMail = 4;
+
+struct TState {
+  std::unique_ptr<tank::TTank> tank = std::make_unique<tank::TTank>();
+  std::unique_ptr<tank::TSurface> surface = std::make_unique<tank::TSurface>();
+  std::string iterCount = kIterCountStart;
+  std::string maxDelta = kMaxDeltaStart;
+  std::string mail;
+  std::string fault;
+  std::string tip;
+};
+
+TState& State() {
+  static TState state;
+  return state;
+}
+
+// The error box's text: a full stop added when the message ends in a character that sorts after
+// "." (compared as unsigned bytes).
+std::string FaultBoxText(std::string_view message) {
+  std::string text(message);
+  if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';
+  return text;
+}
+
+template <class Handler>
+int RunHandler(const Handler& handler) {
+  try {
+    handler(State());
+    return 0;
+  } catch (const tank::TFault& fault) {
+    State().fault = FaultBoxText(fault.what());
+    return 1;
+  }
+}
+
+std::vector<std::string> SplitLines(std::string_view text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = text.find('\n', start);
+    lines.emplace_back(text.substr(start, end == std::string_view::npos ? end : end - start));
+    if (end == std::string_view::npos) return lines;
+    start = end + 1;
+  }
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE int quellor_reset(const char* sheet) {
+  return RunHandler(
+      [sheet](TState& state) { tank::SetUpTank(*state.tank, *state.surface, SplitLines(sheet)); });
+}
+
+EMSCRIPTEN_KEEPALIVE int quellor_iterate(const char* countText) {
+  return RunHandler([countText](TState& state) {
+    const std::int32_t N = tank::TextToCount(countText);
+    const std::int32_t maxDelta = tank::RunRelaxation(
+        *state.tank, *state.surface, N, [](int position) { quellor_progress(position); });
+    state.iterCount = tank::IterCountText(state.tank->IterTotal);
+    state.maxDelta = tank::MaxDeltaText(maxDelta);
+  });
+}
+
+EMSCRIPTEN_KEEPALIVE int quellor_mail(int page, const char* userId, const char* password,
+                                      const char* separator) {
+  State().mail.clear();
+  return RunHandler([&](TState& state) {
+    const auto addMailLine = [&state](const std::string& line) {
+      if (!state.mail.empty()) state.mail += '\n';
+      state.mail += line;
+    };
+    // The page in front chooses the message, as in the window: the answer on "VANA 1", nothing
+    // on "e-mail" itself, the placeholder line on the other pages.
+    if (page == kPageVana) {
+      message::TMailInput input;
+      input.userId = userId;
+      input.password = password;
+      input.separator = separator;
+      message::ComposeVanaMail(*state.tank, input, addMailLine);
+    } else if (page != kPageMail) {
+      message::ComposeUnderConstructionMail(addMailLine);
+    }
+  });
+}
+
+EMSCRIPTEN_KEEPALIVE const char* quellor_mail_text() {
+  return State().mail.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* quellor_iter_count_text() {
+  return State().iterCount.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* quellor_max_delta_text() {
+  return State().maxDelta.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* quellor_fault_text() {
+  return State().fault.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const std::int32_t* quellor_pixels() {
+  return State().surface->Pixels().data();
+}
+
+EMSCRIPTEN_KEEPALIVE int quellor_picture_size() {
+  return tank::TSurface::kSize;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* quellor_cell_tip(int X, int Y, const char* separator) {
+  TState& state = State();
+  state.tip = tank::OnGrid(X) && tank::OnGrid(Y) ? CellTipText(*state.tank, X, Y, separator) : "";
+  return state.tip.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE int quellor_exact_extended() {
+#if QUELLOR_WEB_EXACT_EXTENDED
+  return 1;
+#else
+  return 0;
+#endif
+}
+
+EMSCRIPTEN_KEEPALIVE const char* quellor_default_sheet() {
+  static const std::string text = [] {
+    std::string joined;
+    for (const std::string& line : tank::DefaultSheet()) {
+      if (!joined.empty()) joined += '\n';
+      joined += line;
+    }
+    return joined;
+  }();
+  return text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE void quellor_restart() {
+  State() = TState{};
+}
+
+}  // extern "C"

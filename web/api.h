@@ -1,0 +1,52 @@
+// The page's entry points into the core: the four handlers of the window ("ReSet", "Iterating",
+// "Make e-mail" and the picture's tooltip) over one tank and one picture surface, as plain C
+// functions for the WebAssembly module that the page's worker runs.
+//
+// Strings go in as NUL-terminated UTF-8 and come out as pointers into buffers that the module
+// keeps until the next call. A handler returns 0 when it ran to its end and 1 when a fault ended
+// it; quellor_fault_text() then gives the error box's text. Nothing is undone after a fault: the
+// picture, the labels and the mail lines are as the core left them, as in the window.
+#pragma once
+
+#include <cstdint>
+
+extern "C" {
+
+// "ReSet": the set-up from the sheet's text (lines split at "\n", as the window's memo gives them).
+int quellor_reset(const char* sheet);
+
+// "Iterating": one run of the count that the text gives (any text gives some count). The
+// progress bar's positions 0..10 go to the page as the run goes (quellor_progress in the worker).
+int quellor_iterate(const char* countText);
+
+// "Make e-mail" with the page `page` in front (0..4): the lines, joined by "\n", are in
+// quellor_mail_text(), those written before a fault included.
+int quellor_mail(int page, const char* userId, const char* password, const char* separator);
+const char* quellor_mail_text();
+
+// The labels after the latest run: "Poc.Iteraci = 300", "Max.Odchylka = 12".
+const char* quellor_iter_count_text();
+const char* quellor_max_delta_text();
+
+// The error box's text of the latest fault: "Floating point division by zero."
+const char* quellor_fault_text();
+
+// The picture surface: 205 × 205 colours, row-major, red in bits 0..7, green 8..15, blue 16..23.
+const std::int32_t* quellor_pixels();
+int quellor_picture_size();
+
+// The tooltip of picture pixel (X, Y): "Cell (43, 36): 8.000000 V, fixed"; "" off the grid.
+const char* quellor_cell_tip(int X, int Y, const char* separator);
+
+// 1 when the core computes in the 80-bit extended format that the answers are defined in (the
+// software form of extended/), 0 while it computes in long double, here a 128-bit quad whose
+// last digits may differ.
+int quellor_exact_extended();
+
+// The 43 lines of the sheet that the memo holds at start, joined by "\n".
+const char* quellor_default_sheet();
+
+// Back to the state of program start.
+void quellor_restart();
+
+}  // extern "C"

@@ -1,0 +1,296 @@
+// The window's behaviour on the page: the five pages, the buttons' states, the handlers of
+// "ReSet", "Iterating" and "Make e-mail" (run by the core in a worker, one after another in the
+// order of the presses), the picture with its tooltip, the progress bar, the error box, and
+// "End", which ends the tool's session: the tool starts anew, as a closed and restarted window
+// would (a run in progress is stopped at once).
+"use strict";
+
+/* global QUELLOR_WORKER_SOURCE */
+
+(() => {
+  const $ = (id) => document.getElementById(id);
+
+  const kPageMail = 4;
+  const kStartPage = 2;
+  const kDesignWidth = 554 + 16; // the window and the page's margin, pixels
+  const kDesignHeight = 408 + 16;
+
+  const tabButtons = Array.from(document.querySelectorAll(".tabbutton"));
+  const pages = tabButtons.map((button) => $(button.getAttribute("aria-controls")));
+  const canvas = $("pb_vana");
+  const context = canvas.getContext("2d");
+  const tip = $("pb_vana_tip");
+  const faultBox = $("faultbox");
+
+  // The decimal separator of the browser's locale, as the window takes the environment's.
+  function decimalSeparator() {
+    const parts = new Intl.NumberFormat().formatToParts(1.5);
+    const decimal = parts.find((part) => part.type === "decimal");
+    return decimal ? decimal.value : ".";
+  }
+
+  // ---- the page control -------------------------------------------------------------------
+
+  function currentPage() {
+    return tabButtons.findIndex((button) => button.getAttribute("aria-selected") === "true");
+  }
+
+  function showPage(index) {
+    tabButtons.forEach((button, i) => {
+      const selected = i === index;
+      button.setAttribute("aria-selected", String(selected));
+      button.tabIndex = selected ? 0 : -1; // the tab row is one stop of the Tab key
+      pages[i].hidden = !selected;
+    });
+  }
+
+  tabButtons.forEach((button, i) => {
+    button.addEventListener("click", () => showPage(i));
+    button.addEventListener("keydown", (event) => {
+      const step = { ArrowLeft: -1, ArrowRight: 1 }[event.key];
+      if (step === undefined) return;
+      const next = (currentPage() + step + tabButtons.length) % tabButtons.length;
+      showPage(next);
+      tabButtons[next].focus();
+      event.preventDefault();
+    });
+  });
+
+  // The Tab key goes round: from "End" (the last control that takes the focus; "Help" never
+  // does) back to the tab row, and from the tab row backwards to "End".
+  $("cb_end").addEventListener("keydown", (event) => {
+    if (event.key !== "Tab" || event.shiftKey) return;
+    tabButtons[currentPage()].focus();
+    event.preventDefault();
+  });
+  tabButtons.forEach((button) => {
+    button.addEventListener("keydown", (event) => {
+      if (event.key !== "Tab" || !event.shiftKey) return;
+      $("cb_end").focus();
+      event.preventDefault();
+    });
+  });
+
+  // ---- the picture --------------------------------------------------------------------------
+
+  // The core's surface pixel for pixel: red in bits 0..7, green 8..15, blue 16..23.
+  function showPicture(pixels) {
+    const size = canvas.width;
+    const image = context.createImageData(size, size);
+    const data = image.data;
+    for (let i = 0; i < pixels.length; ++i) {
+      const colour = pixels[i];
+      data[4 * i] = colour & 0xff;
+      data[4 * i + 1] = (colour >> 8) & 0xff;
+      data[4 * i + 2] = (colour >> 16) & 0xff;
+      data[4 * i + 3] = 255;
+    }
+    context.putImageData(image, 0, 0);
+  }
+
+  function clearPicture() {
+    context.fillStyle = "rgb(240, 240, 240)";
+    context.fillRect(0, 0, canvas.width, canvas.height);
+  }
+
+  // The tooltip names the cell under the mouse; the worker answers once it is free. One question
+  // is out at a time, for the latest place.
+  let tipAt = null;
+  let tipAsked = false;
+  function askTip() {
+    if (tipAt === null || tipAsked) return;
+    tipAsked = true;
+    worker.postMessage({ op: "tip", X: tipAt.X, Y: tipAt.Y, separator: decimalSeparator() });
+  }
+  canvas.addEventListener("mousemove", (event) => {
+    const box = canvas.getBoundingClientRect();
+    const X = Math.floor(((event.clientX - box.left) * canvas.width) / box.width);
+    const Y = Math.floor(((event.clientY - box.top) * canvas.height) / box.height);
+    tipAt = { X, Y, clientX: event.clientX, clientY: event.clientY };
+    askTip();
+  });
+  canvas.addEventListener("mouseleave", () => {
+    tipAt = null;
+    tip.hidden = true;
+  });
+
+  function showTip(answer) {
+    tipAsked = false;
+    if (tipAt !== null && (tipAt.X !== answer.X || tipAt.Y !== answer.Y)) {
+      askTip();
+      return;
+    }
+    if (tipAt === null || tipAt.X !== answer.X || tipAt.Y !== answer.Y || answer.text === "") {
+      if (tipAt === null || answer.text === "") tip.hidden = true;
+      return;
+    }
+    tip.textContent = answer.text;
+    tip.style.left = `${tipAt.clientX + 12}px`;
+    tip.style.top = `${tipAt.clientY + 18}px`;
+    tip.hidden = false;
+  }
+
+  // ---- the progress bar and the labels ------------------------------------------------------
+
+  function showProgress(position) {
+    const bar = $("bp_state");
+    bar.setAttribute("aria-valuenow", String(position));
+    bar.firstElementChild.style.width = `${position * 10}%`;
+  }
+
+  // ---- the error box ------------------------------------------------------------------------
+
+  // Modal; resolves when OK (or Escape) closes it.
+  function showFaultBox(text) {
+    return new Promise((resolve) => {
+      $("faultbox_text").textContent = text;
+      faultBox.addEventListener("close", () => resolve(), { once: true });
+      faultBox.showModal();
+      $("faultbox_ok").focus();
+    });
+  }
+  $("faultbox_ok").addEventListener("click", () => faultBox.close());
+
+  // ---- the worker and the handlers ---------------------------------------------------------
+
+  let worker = null;
+  let ready = null; // resolves with the worker's "ready" answer
+  const waiting = []; // resolvers of the requests sent, in order
+  let focusBeforeRun = null;
+
+  function startWorker() {
+    const url = URL.createObjectURL(
+      new Blob([QUELLOR_WORKER_SOURCE], { type: "text/javascript" }));
+    worker = new Worker(url);
+    URL.revokeObjectURL(url);
+    waiting.length = 0;
+    tipAsked = false;
+    ready = new Promise((resolve) => {
+      worker.onmessage = (event) => {
+        const answer = event.data;
+        switch (answer.op) {
+          case "ready":
+            resolve(answer);
+            break;
+          case "progress":
+            showProgress(answer.position);
+            break;
+          case "tip":
+            showTip(answer);
+            break;
+          case "done":
+            waiting.shift()(answer);
+            break;
+          default:
+            break;
+        }
+      };
+    });
+  }
+
+  function request(message) {
+    return new Promise((resolve) => {
+      waiting.push(resolve);
+      worker.postMessage(message);
+    });
+  }
+
+  // A handler's end: the picture as the core left it, then the error box for a fault.
+  async function finish(answer) {
+    if (answer.pixels) showPicture(answer.pixels);
+    if (answer.fault !== null) await showFaultBox(answer.fault);
+    return answer.fault === null;
+  }
+
+  async function cb_ResetClick() {
+    const answer = await request({ op: "reset", sheet: $("m_VanaSource").value });
+    if (await finish(answer)) $("cb_Continue").disabled = false;
+  }
+
+  function disableRunButtons() {
+    focusBeforeRun = document.activeElement;
+    $("cb_Continue").disabled = true;
+    $("cb_Reset").disabled = true;
+  }
+
+  function enableRunButtons() {
+    $("cb_Continue").disabled = false;
+    $("cb_Reset").disabled = false;
+    if (focusBeforeRun !== null && document.contains(focusBeforeRun)) focusBeforeRun.focus();
+    focusBeforeRun = null;
+  }
+
+  async function cb_ContinueClick() {
+    disableRunButtons();
+    const answer = await request({ op: "iterate", count: $("e_IterCount").value });
+    if (answer.fault === null) {
+      $("l_IterCount").textContent = answer.iterCount;
+      $("l_MaxDelta").textContent = answer.maxDelta;
+    }
+    await finish(answer);
+    enableRunButtons();
+  }
+
+  async function cd_EvaluteClick() {
+    const email = $("email");
+    email.value = "";
+    const answer = await request({
+      op: "mail",
+      page: currentPage(),
+      userId: $("e_userid").value,
+      password: $("e_password").value,
+      separator: decimalSeparator(),
+    });
+    email.value = answer.mail;
+    if (await finish(answer)) showPage(kPageMail);
+  }
+
+  // The state of program start, in every control.
+  async function startTool() {
+    if (worker !== null) worker.terminate();
+    startWorker();
+    showPage(kStartPage);
+    $("e_userid").value = "<USERID>";
+    $("e_password").value = "<HESLO>";
+    ["Edit1", "Edit2", "Edit3"].forEach((id) => { $(id).value = id; });
+    $("e_IterCount").value = "300";
+    $("email").value = "";
+    $("l_MaxDelta").textContent = "Max.Odchylka =";
+    $("l_IterCount").textContent = "Poc.Iteraci =";
+    $("cb_Reset").disabled = false;
+    $("cb_Continue").disabled = true;
+    $("cb_help").disabled = true;
+    showProgress(0);
+    clearPicture();
+    tip.hidden = true;
+    const started = await ready;
+    $("m_VanaSource").value = started.defaultSheet;
+    $("m_VanaSource").scrollTop = 0;
+    document.body.dataset.exactExtended = String(started.exactExtended);
+    document.body.dataset.ready = "true";
+  }
+
+  function cb_endClick() {
+    document.body.dataset.ready = "false";
+    startTool();
+  }
+
+  $("cb_Reset").addEventListener("click", cb_ResetClick);
+  $("cb_Continue").addEventListener("click", cb_ContinueClick);
+  $("cd_Evalute").addEventListener("click", cd_EvaluteClick);
+  $("cb_end").addEventListener("click", cb_endClick);
+  $("closebox").addEventListener("click", cb_endClick);
+
+  // ---- a narrow screen: the whole window scaled, never reflowed ----------------------------
+
+  function fitToScreen() {
+    const screen = $("screen");
+    const scale = Math.min(1, document.documentElement.clientWidth / kDesignWidth);
+    screen.style.transform = scale < 1 ? `scale(${scale})` : "";
+    document.body.style.height = `${Math.ceil(kDesignHeight * scale)}px`;
+  }
+  window.addEventListener("resize", fitToScreen);
+  fitToScreen();
+
+  startTool();
+})();

@@ -1,0 +1,94 @@
+// The page's worker: one tank and one picture in the core's WebAssembly module, one request at a
+// time in the order of the presses, as the window's handlers run one after another. It follows the
+// core's script (createQuellorCore) in one blob, so that it runs from file:// as well.
+//
+// Requests: {op: "reset", sheet} | {op: "iterate", count} | {op: "mail", page, userId, password,
+// separator} | {op: "tip", X, Y, separator}. Answers: {op: "ready", defaultSheet, exactExtended},
+// {op: "progress", position}, {op: "done", request, fault, pixels, iterCount, maxDelta, mail},
+// {op: "tip", X, Y, text}.
+"use strict";
+
+/* global createQuellorCore */
+
+const pending = [];
+let core = null;
+
+function picture() {
+  const size = core._quellor_picture_size();
+  const start = core._quellor_pixels() >> 2;
+  return core.HEAP32.slice(start, start + size * size);
+}
+
+function text(pointer) {
+  return core.UTF8ToString(pointer);
+}
+
+// Calls fn with the strings copied into the module's heap (a pasted sheet may be megabytes, too
+// much for the stack that ccall would use).
+function withStrings(strings, fn) {
+  const pointers = strings.map((s) => {
+    const size = core.lengthBytesUTF8(s) + 1;
+    const pointer = core._malloc(size);
+    core.stringToUTF8(s, pointer, size);
+    return pointer;
+  });
+  try {
+    return fn(...pointers);
+  } finally {
+    pointers.forEach((pointer) => core._free(pointer));
+  }
+}
+
+function handle(request) {
+  const answer = { op: "done", request: request.op, fault: null };
+  let status = 0;
+  switch (request.op) {
+    case "reset":
+      status = withStrings([request.sheet], (sheet) => core._quellor_reset(sheet));
+      answer.pixels = picture();
+      break;
+    case "iterate":
+      status = withStrings([request.count], (count) => core._quellor_iterate(count));
+      answer.pixels = picture();
+      answer.iterCount = text(core._quellor_iter_count_text());
+      answer.maxDelta = text(core._quellor_max_delta_text());
+      break;
+    case "mail":
+      status = withStrings([request.userId, request.password, request.separator],
+                           (userId, password, separator) =>
+                             core._quellor_mail(request.page, userId, password, separator));
+      answer.mail = text(core._quellor_mail_text());
+      break;
+    case "tip":
+      postMessage({
+        op: "tip", X: request.X, Y: request.Y,
+        text: withStrings([request.separator],
+                          (separator) => text(core._quellor_cell_tip(request.X, request.Y, separator))),
+      });
+      return;
+    default:
+      return;
+  }
+  if (status !== 0) answer.fault = text(core._quellor_fault_text());
+  postMessage(answer, answer.pixels ? [answer.pixels.buffer] : []);
+}
+
+onmessage = (event) => {
+  if (core === null) {
+    pending.push(event.data);
+    return;
+  }
+  handle(event.data);
+};
+
+createQuellorCore({
+  onProgress: (position) => postMessage({ op: "progress", position }),
+}).then((module) => {
+  core = module;
+  postMessage({
+    op: "ready",
+    defaultSheet: text(core._quellor_default_sheet()),
+    exactExtended: core._quellor_exact_extended() === 1,
+  });
+  while (pending.length > 0) handle(pending.shift());
+});
