@@ -1,21 +1,27 @@
 // The relaxation kernels on the default sheet's field, as a press of "Iterating" runs them:
-// ten batches of N / 10 sweeps, N = 300 and 30000. Reports the time per cell update (199 × 199
-// cells a sweep) and the threads the fast kernel used.
+// ten batches of N / 10 sweeps, N = 300 and 30000 (the field settles after 20 650 sweeps, where
+// the fast kernel stops). Reports the time per cell update (199 × 199 cells for each of the N
+// sweeps asked for) and the threads the fast kernel used; per SIMD target on one thread with
+// N = 20000 (before the field settles); and a press on the settled field.
 //
 //   ./build/bench/relax_bench                              all
 //   ./build/bench/relax_bench --benchmark_filter=Fast      the fast kernel only
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <string>
 
+#include "picture.h"
 #include "relax.h"
-#include "relax_fast.h"
+#include "run.h"
 #include "setup.h"
 #include "sheet.h"
 #include "surface.h"
 #include "tank_state.h"
+#include "thread_policy.h"
 
 namespace {
 
@@ -32,25 +38,40 @@ const tank::TTank& DefaultField() {
   return *field;
 }
 
+// The default sheet's field at its fixed point (it settles after 20 650 sweeps), where every
+// press of "Iterating" changes nothing.
+const tank::TTank& SettledField() {
+  static const std::unique_ptr<tank::TTank> field = [] {
+    auto tank = std::make_unique<tank::TTank>(DefaultField());
+    tank::Relax(*tank, 30000, 1, nullptr);
+    return tank;
+  }();
+  return *field;
+}
+
 constexpr double kCellsPerSweep = 199.0 * 199.0;
 
-// threads: 0 lets the kernel choose, as the program does.
-void RunKernel(benchmark::State& state, TKernel kernel, int threads) {
+// threads: 0 lets the kernel choose within the CPUs the program's policy leaves it, as the
+// program does; target 0 is the best this machine runs.
+void RunKernel(benchmark::State& state, TKernel kernel, int threads, std::int64_t target = 0) {
   const auto count = static_cast<std::int32_t>(state.range(0));
-  tank::SetFastThreads(threads);
+  tank::fast::TSettings settings;
+  settings.threads = threads;
+  settings.target = target;
+  settings.threadBudget = policy::IdleCpus();
   auto tank = std::make_unique<tank::TTank>();
+  tank::TRelaxReport report;
   for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the library's idiom
     state.PauseTiming();
     *tank = DefaultField();
     state.ResumeTiming();
-    tank::Relax(*tank, count / 10, 10, nullptr, kernel);
+    report = tank::Relax(*tank, count / 10, 10, nullptr, {kernel, settings});
     benchmark::DoNotOptimize(tank->Vana[100][100].Value);
   }
   const double cells = kCellsPerSweep * (count / 10 * 10);
   state.counters["cell_update"] = benchmark::Counter(
       cells, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-  state.counters["threads"] = kernel == TKernel::Plain ? 1 : tank::FastThreadsUsed();
-  tank::SetFastThreads(0);
+  state.counters["threads"] = kernel == TKernel::Plain ? 1 : report.fast.threads;
 }
 
 // The literal in-place sweep over Vana[X][Y].
@@ -63,7 +84,7 @@ void BM_FastOneThread(benchmark::State& state) {
   RunKernel(state, TKernel::Fast, 1);
 }
 void BM_FastAllThreads(benchmark::State& state) {
-  RunKernel(state, TKernel::Fast, tank::FastThreads());
+  RunKernel(state, TKernel::Fast, std::min(policy::IdleCpus(), tank::fast::kMaxThreads));
 }
 void BM_FastChosenThreads(benchmark::State& state) {
   RunKernel(state, TKernel::Fast, 0);
@@ -74,6 +95,56 @@ BENCHMARK(BM_FastOneThread)->Arg(300)->Arg(30000)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_FastAllThreads)->Arg(300)->Arg(30000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FastChosenThreads)->Arg(300)->Arg(30000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A press of "Iterating" (N = 300) on the settled field as the window runs it: the sweeps (the fast
+// kernel stops after its first passes find nothing changed), the redraw, the largest change and
+// the probe marks. Beside it, one plain sweep and the redraw, the yardstick for that press.
+void BM_IteratingSettled(benchmark::State& state) {
+  auto tank = std::make_unique<tank::TTank>();
+  auto surface = std::make_unique<tank::TSurface>();
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the library's idiom
+    state.PauseTiming();
+    *tank = SettledField();
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(tank::RunRelaxation(*tank, *surface, 300, nullptr));
+  }
+}
+void BM_OneSweepAndRedraw(benchmark::State& state) {
+  auto tank = std::make_unique<tank::TTank>();
+  auto surface = std::make_unique<tank::TSurface>();
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the library's idiom
+    state.PauseTiming();
+    *tank = SettledField();
+    state.ResumeTiming();
+    tank::SweepPlain(*tank);
+    tank::DrawGrid(*surface, *tank);
+    benchmark::DoNotOptimize(tank->Vana[100][100].Value);
+  }
+}
+BENCHMARK(BM_IteratingSettled)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OneSweepAndRedraw)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The fast kernel on one thread on each SIMD target this machine runs (BM_FastOn/AVX2/300, ...),
+// N = 300 and 20000: sweeps that all change the field.
+void RegisterPerTarget() {
+  for (const std::int64_t target : tank::fast::Targets()) {
+    const std::string name = std::string("BM_FastOn/") + tank::fast::TargetName(target);
+    benchmark::RegisterBenchmark(
+        name.c_str(),
+        [target](benchmark::State& state) { RunKernel(state, TKernel::Fast, 1, target); })
+        ->Arg(300)
+        ->Arg(20000)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+  }
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  RegisterPerTarget();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -14,6 +14,7 @@
 #include "setup.h"
 #include "sheet.h"
 #include "tank_global.h"
+#include "thread_policy.h"
 #include "window_fonts.h"
 
 TForm1* Form1 = nullptr;
@@ -85,8 +86,9 @@ void TForm1::cb_ResetClick() {
 void TForm1::cb_ContinueClick() {
   DisableRunButtons();
   const std::int32_t N = tank::TextToCount(ui.e_IterCount->text().toStdString());
-  const std::int32_t maxDelta =
-      tank::RunRelaxation(Tank(), Surface(), N, [this](int position) { ShowProgress(position); });
+  const tank::TRelaxSettings relax(tank::TKernel::Fast, {.threadBudget = policy::IdleCpus()});
+  const std::int32_t maxDelta = tank::RunRelaxation(
+      Tank(), Surface(), N, [this](int position) { ShowProgress(position); }, relax);
   ui.pb_vana->ShowSurface(Surface());
   SetLabelText(ui.l_IterCount, tank::IterCountText(Tank().IterTotal));
   SetLabelText(ui.l_MaxDelta, tank::MaxDeltaText(maxDelta));

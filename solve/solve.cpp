@@ -29,6 +29,7 @@
 #include "solve_error.h"
 #include "surface.h"
 #include "tank_state.h"
+#include "thread_policy.h"
 
 namespace solve {
 namespace {
@@ -162,10 +163,11 @@ void DoRuns(tank::TTank& tank, tank::TSurface& surface, const TOptions& options)
     }
   };
   const std::int32_t N = tank::TextToCount(options.count);
+  const tank::TRelaxSettings relax(options.kernel, {.threadBudget = policy::IdleCpus()});
   try {
     for (std::int32_t run = 1; run <= options.runs; ++run) {
       const std::int32_t maxDelta = tank::RunRelaxation(
-          tank, surface, N, [&](int position) { bar.Show(run, position); }, options.kernel);
+          tank, surface, N, [&](int position) { bar.Show(run, position); }, relax);
       iterCountLabel = tank::IterCountText(tank.IterTotal);
       maxDeltaLabel = tank::MaxDeltaText(maxDelta);
       if (options.settle && maxDelta == 0) break;
@@ -174,7 +176,7 @@ void DoRuns(tank::TTank& tank, tank::TSurface& surface, const TOptions& options)
       if (run == 1 && !options.settle && options.runs > 2 &&
           tank::RunUnobserved(
               tank, N, options.runs - 2, [&](std::int32_t done) { bar.Show(1 + done, 10); },
-              options.kernel)) {
+              relax)) {
         run = options.runs - 1;
       }
     }

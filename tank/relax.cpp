@@ -2,7 +2,6 @@
 
 #include "fault.h"
 #include "interface_rule.h"
-#include "relax_fast.h"
 
 namespace tank {
 namespace {
@@ -44,6 +43,13 @@ void SweepPlain(TTank& tank) {
   SweepLayerRows(tank, kInterfaceRow + 1, kGridLast - 1);
 }
 
+bool SweepsCannotFault(const TTank& tank) {
+  return InterfaceCannotFault(tank.Sigma[1], tank.Sigma[2]);
+}
+
+namespace {
+
+// The plain kernel, batch by batch.
 void RelaxPlain(TTank& tank, std::int32_t sweepsPerBatch, int batches,
                 const TBatchDone& batchDone) {
   for (int batch = 1; batch <= batches; ++batch) {
@@ -52,17 +58,22 @@ void RelaxPlain(TTank& tank, std::int32_t sweepsPerBatch, int batches,
   }
 }
 
-void Relax(TTank& tank, std::int32_t sweepsPerBatch, int batches, const TBatchDone& batchDone,
-           TKernel kernel) {
+}  // namespace
+
+TRelaxReport Relax(TTank& tank, std::int32_t sweepsPerBatch, int batches,
+                   const TBatchDone& batchDone, const TRelaxSettings& settings) {
   ClearFloatFlags();
   const TBatchDone report = [&batchDone](int batch) {
     if (batchDone) CallOut(batchDone, batch);
   };
-  if (kernel == TKernel::Fast) {
-    RelaxFast(tank, sweepsPerBatch, batches, report);
+  TRelaxReport ran;
+  if (settings.kernel == TKernel::Fast && sweepsPerBatch > 0 && batches > 0 && fast::Covers(tank)) {
+    ran.kernel = TKernel::Fast;
+    ran.fast = fast::Run(tank, sweepsPerBatch, batches, report, settings.fast);
   } else {
     RelaxPlain(tank, sweepsPerBatch, batches, report);
   }
+  return ran;
 }
 
 }  // namespace tank

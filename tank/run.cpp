@@ -64,11 +64,11 @@ std::int32_t WrappingAdd(std::int32_t a, std::int32_t b) {
 }  // namespace
 
 std::int32_t RunRelaxation(TTank& tank, TSurface& surface, std::int32_t N,
-                           const TProgress& progress, TKernel kernel) {
+                           const TProgress& progress, const TRelaxSettings& relax) {
   ClearFloatFlags();
   CopyInteriorToRef(tank);
   if (progress) CallOut(progress, 0);
-  Relax(tank, N / kBatches, kBatches, progress, kernel);
+  Relax(tank, N / kBatches, kBatches, progress, relax);
   DrawGrid(surface, tank);
   tank.IterTotal = WrappingAdd(tank.IterTotal, N);
   const std::int32_t largest = LargestChange(tank);
@@ -77,7 +77,8 @@ std::int32_t RunRelaxation(TTank& tank, TSurface& surface, std::int32_t N,
 }
 
 bool RunUnobserved(TTank& tank, std::int32_t N, std::int32_t runs,
-                   const std::function<void(std::int32_t runsDone)>& runsDone, TKernel kernel) {
+                   const std::function<void(std::int32_t runsDone)>& runsDone,
+                   const TRelaxSettings& relax) {
   const std::int32_t sweepsPerRun = (N / kBatches) * kBatches;
   if (runs <= 0 || !ProbeMarksCannotFault(tank)) return false;
   if (sweepsPerRun > 0 && !SweepsCannotFault(tank)) return false;
@@ -86,7 +87,7 @@ bool RunUnobserved(TTank& tank, std::int32_t N, std::int32_t runs,
   std::int32_t done = 0;
   while (done < runs) {
     const std::int32_t batchRuns = std::min(runsPerBatch, runs - done);
-    if (sweepsPerRun > 0) Relax(tank, sweepsPerRun * batchRuns, 1, nullptr, kernel);
+    if (sweepsPerRun > 0) Relax(tank, sweepsPerRun * batchRuns, 1, nullptr, relax);
     for (std::int32_t run = 0; run < batchRuns; ++run)
       tank.IterTotal = WrappingAdd(tank.IterTotal, N);
     done += batchRuns;

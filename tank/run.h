@@ -22,8 +22,9 @@ namespace tank {
 using TProgress = std::function<void(int position)>;
 
 // Runs and returns the largest change of a free interior cell against VanaRef.
+// `relax` chooses the kernel and its settings (relax.h).
 std::int32_t RunRelaxation(TTank& tank, TSurface& surface, std::int32_t N,
-                           const TProgress& progress, TKernel kernel = TKernel::Fast);
+                           const TProgress& progress, const TRelaxSettings& relax = {});
 
 // `runs` runs of N whose own results nobody looks at, such as those between the first and the last
 // of a headless job: they leave exactly the Vana and IterTotal that `runs` calls of RunRelaxation
@@ -35,7 +36,7 @@ std::int32_t RunRelaxation(TTank& tank, TSurface& surface, std::int32_t N,
 // stops at the right run with that run's state.
 bool RunUnobserved(TTank& tank, std::int32_t N, std::int32_t runs,
                    const std::function<void(std::int32_t runsDone)>& runsDone,
-                   TKernel kernel = TKernel::Fast);
+                   const TRelaxSettings& relax = {});
 
 // "Poc.Iteraci = 300"
 std::string IterCountText(std::int32_t iterTotal);

@@ -11,12 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "fast/fast_relax.h"
 #include "fault.h"
 #include "fuzz_support.h"
 #include "fuzz_targets.h"
 #include "relax.h"
-#include "relax_fast.h"
-#include "relax_fast_pipeline.h"
 #include "setup.h"
 #include "sheet.h"
 #include "surface.h"
@@ -147,14 +146,16 @@ void FillField(TTank& tank, TByteReader& in, int range) {
 // The fast kernel's own choices, taken from one byte: the SIMD target (the best, or another that
 // this machine runs), one or two vectors per pipeline, and the threads (at most 3: the fuzzers
 // share the machine). 0 leaves a choice to the kernel.
-void ChooseFastMachine(std::uint8_t choice) {
-  static const std::vector<std::int64_t> targets = tank::fast::PipelineTargets();
+tank::fast::TSettings ChooseFastMachine(std::uint8_t choice) {
+  static const std::vector<std::int64_t> targets = tank::fast::Targets();
+  tank::fast::TSettings settings;
   const unsigned target = choice & 3U;
-  tank::fast::SetPipelineTargetForTest(
-      target == 0 || targets.empty() ? 0 : targets[(target - 1) % targets.size()]);
-  tank::fast::SetPipelineVectors(static_cast<int>(((choice >> 2U) & 3U) % 3));
+  settings.target = target == 0 || targets.empty() ? 0 : targets[(target - 1) % targets.size()];
+  settings.vectors = static_cast<int>(((choice >> 2U) & 3U) % 3);
   static constexpr std::array<int, 8> kThreads = {0, 1, 1, 2, 2, 3, 3, 1};
-  tank::SetFastThreads(kThreads[(choice >> 4U) & 7U]);
+  settings.threads = kThreads[(choice >> 4U) & 7U];
+  settings.threadBudget = 3;
+  return settings;
 }
 
 struct TOutcome {
@@ -163,12 +164,13 @@ struct TOutcome {
   std::string faultText;
 };
 
-TOutcome RunKernel(TTank& tank, std::int32_t sweepsPerBatch, int batches, tank::TKernel kernel) {
+TOutcome RunKernel(TTank& tank, std::int32_t sweepsPerBatch, int batches,
+                   const tank::TRelaxSettings& settings) {
   TOutcome outcome;
   try {
     tank::Relax(
         tank, sweepsPerBatch, batches, [&](int batch) { outcome.batches.push_back(batch); },
-        kernel);
+        settings);
   } catch (const tank::TFault& fault) {
     outcome.fault = fault.Kind();
     outcome.faultText = fault.what();
@@ -256,10 +258,7 @@ void KernelTarget(const std::uint8_t* data, std::size_t size) {
   const int planned = kBatches[(plan >> 3U) & 3U];
   const int batches = sweepsPerBatch * planned > kMostSweeps ? 1 : planned;
   const auto range = static_cast<int>((plan >> 5U) & 7U);
-  ChooseFastMachine(in.Byte());
-  struct TBackToDefaults {
-    ~TBackToDefaults() { ChooseFastMachine(0); }
-  } backToDefaults;
+  const tank::fast::TSettings machine = ChooseFastMachine(in.Byte());
 
   TTank& p = *plain;
   p.Sigma[1] = ReadSigma(in);
@@ -270,7 +269,8 @@ void KernelTarget(const std::uint8_t* data, std::size_t size) {
   f = p;
 
   const TOutcome plainOutcome = RunKernel(p, sweepsPerBatch, batches, tank::TKernel::Plain);
-  const TOutcome fastOutcome = RunKernel(f, sweepsPerBatch, batches, tank::TKernel::Fast);
+  const TOutcome fastOutcome =
+      RunKernel(f, sweepsPerBatch, batches, {tank::TKernel::Fast, machine});
   // The promise that long unobserved runs rely on: conductivities that it passes never fault.
   Check(!(plainOutcome.fault && tank::SweepsCannotFault(p)),
         "a sweep faults for conductivities that SweepsCannotFault passes");

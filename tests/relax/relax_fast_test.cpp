@@ -7,15 +7,18 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
 
+#include <hwy/targets.h>
+
+#include "fast/fast_relax.h"
+#include "fast/pipeline.h"
 #include "fault.h"
 #include "interface_rule.h"
 #include "relax.h"
-#include "relax_fast.h"
-#include "relax_fast_pipeline.h"
 #include "setup.h"
 #include "sheet.h"
 #include "surface.h"
@@ -132,7 +135,13 @@ struct TCase {
   long double sigma2;
   std::int32_t sweepsPerBatch;
   int batches;
+  std::int32_t presweeps = 0;  // plain sweeps on the field before the call
 };
+
+// Failure messages name the case.
+void PrintTo(const TCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 // sigma1 and sigma2 of 0 with the default sheet's field: keep the sheet's conductivities.
 std::unique_ptr<TTank> MakeTank(const TCase& c) {
@@ -142,6 +151,7 @@ std::unique_ptr<TTank> MakeTank(const TCase& c) {
     tank->Sigma[1] = c.sigma1;
     tank->Sigma[2] = c.sigma2;
   }
+  for (std::int32_t sweep = 0; sweep < c.presweeps; ++sweep) SweepPlain(*tank);
   return tank;
 }
 
@@ -161,19 +171,20 @@ struct TOutcome {
   std::vector<std::int32_t> values;
   std::vector<bool> free;
   std::string fault;
+  TRelaxReport report;
 };
 
-TOutcome RunKernel(const TCase& c, TKernel kernel) {
+TOutcome RunKernel(const TCase& c, const TRelaxSettings& settings) {
   auto tank = MakeTank(c);
   TOutcome outcome;
   try {
-    Relax(
+    outcome.report = Relax(
         *tank, c.sweepsPerBatch, c.batches,
         [&](int batch) {
           outcome.batchesDone.push_back(batch);
           outcome.gridAtBatch.push_back(Values(*tank));
         },
-        kernel);
+        settings);
   } catch (const TFault& fault) {
     outcome.fault = fault.what();
   }
@@ -211,28 +222,45 @@ void ExpectSameOutcome(const TOutcome& plain, const TOutcome& fast, const std::s
   EXPECT_TRUE(plain.free == fast.free);
 }
 
-// Runs the fast kernel on every SIMD target this machine runs, with pipelines of one and of two
-// vectors, on 1, 2 and 8 threads and on the threads it chooses itself (0).
-class FastMatchesPlain : public ::testing::TestWithParam<TCase> {
- protected:
-  void TearDown() override {
-    fast::SetPipelineTargetForTest(0);
-    fast::SetPipelineVectors(0);
-    SetFastThreads(0);
-  }
+// The fast kernel's settings that every differential test runs: every SIMD target this build
+// has and this machine runs; pipelines of one and of two vectors on 1, 2 and 8 threads and on the
+// threads it chooses itself (0, all CPUs to choose from); and its own choice of both.
+struct TMachine {
+  fast::TSettings settings;
+  std::string name;
 };
+
+std::vector<TMachine> EveryMachine() {
+  struct TShape {
+    int vectors, threads;
+  };
+  const TShape shapes[] = {{0, 0}, {1, 0}, {2, 0}, {1, 1}, {2, 1}, {1, 2}, {2, 2}, {1, 8}, {2, 8}};
+  std::vector<TMachine> machines;
+  for (const std::int64_t target : fast::Targets()) {
+    for (const TShape& shape : shapes) {
+      fast::TSettings settings;
+      settings.target = target;
+      settings.vectors = shape.vectors;
+      settings.threads = shape.threads;
+      settings.threadBudget = fast::kMaxThreads;
+      auto count = [](int n, const char* what) {
+        return n == 0 ? std::string("its own ") + what : std::to_string(n) + " " + what;
+      };
+      machines.push_back({settings, std::string(fast::TargetName(target)) + ", " +
+                                        count(shape.vectors, "vectors") + ", " +
+                                        count(shape.threads, "threads")});
+    }
+  }
+  return machines;
+}
+
+class FastMatchesPlain : public ::testing::TestWithParam<TCase> {};
 
 TEST_P(FastMatchesPlain, CellForCell) {
   const TCase& c = GetParam();
   const TOutcome plain = RunKernel(c, TKernel::Plain);
-  for (const std::int64_t target : fast::PipelineTargets()) {
-    fast::SetPipelineTargetForTest(target);
-    for (const int threads : {1, 2, 8}) {
-      SetFastThreads(threads);
-      ExpectSameOutcome(plain, RunKernel(c, TKernel::Fast),
-                        std::string(fast::PipelineTargetName(target)) + ", " +
-                            std::to_string(threads) + " threads");
-    }
+  for (const TMachine& machine : EveryMachine()) {
+    ExpectSameOutcome(plain, RunKernel(c, {TKernel::Fast, machine.settings}), machine.name);
   }
 }
 
@@ -276,6 +304,152 @@ INSTANTIATE_TEST_SUITE_P(Fields, FastMatchesPlain, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<TCase>& info) {
                            return std::string(info.param.name);
                          });
+
+// Fields that reach their fixed point after some hundred sweeps, for the early stop: a block of
+// 1 or 2 mV across the interface row, and ±1 mV of noise everywhere.
+void SettlingBlock(TTank& tank, std::int32_t microvolts) {
+  ClearField(tank);
+  FixBlock(tank, 90, 95, 110, 105, microvolts);
+}
+void OneMillivoltBlock(TTank& tank) {
+  SettlingBlock(tank, 1000);
+}
+void TwoMillivoltBlock(TTank& tank) {
+  SettlingBlock(tank, 2000);
+}
+void MillivoltNoise(TTank& tank) {
+  ClearField(tank);
+  std::mt19937 random(4);
+  std::uniform_int_distribution<std::int32_t> potential(-1000, 1000);
+  for (int x = 1; x < kGridLast; ++x) {
+    for (int y = 1; y < kGridLast; ++y) tank.Vana[x][y].Value = potential(random);
+  }
+}
+
+// The number of the first plain sweep that changes no cell (the field is settled after it).
+std::int32_t SettlingSweep(const TCase& c) {
+  auto tank = MakeTank(c);
+  for (std::int32_t sweep = 1;; ++sweep) {
+    const std::vector<std::int32_t> before = Values(*tank);
+    SweepPlain(*tank);
+    if (Values(*tank) == before) return sweep;
+  }
+}
+
+// Where the settling sweep S falls in a call: the batch length and count as S gives them.
+struct TSettlePlan {
+  const char* name;
+  TFieldMaker field;
+  long double sigma1, sigma2;
+  std::int32_t (*sweepsPerBatch)(std::int32_t S);
+  int batches;
+  bool presettle;  // the field swept S times by the plain kernel first: settled from the start
+  bool skips;      // enough sweeps after S that the kernel must skip some
+};
+
+const TSettlePlan kSettlePlans[] = {
+    {"InsideABatch", TwoMillivoltBlock, 253, 0.5L, [](std::int32_t S) { return S / 2 + 7; }, 6,
+     false, true},
+    {"AtTheEndOfABatch", OneMillivoltBlock, 253, 0.5L, [](std::int32_t S) { return S; }, 4, false,
+     true},
+    {"AtTheStartOfABatch", OneMillivoltBlock, 253, 0.5L, [](std::int32_t S) { return S - 1; }, 4,
+     false, true},
+    {"InTheLastSweep", MillivoltNoise, 1, 3, [](std::int32_t S) { return S; }, 1, false, false},
+    {"NeverWithinTheCall", MillivoltNoise, 1, 3, [](std::int32_t S) { return S - 1; }, 1, false,
+     false},
+    {"NeverInShortBatches", OneMillivoltBlock, 253, 0.5L, [](std::int32_t S) { return S / 4; }, 3,
+     false, false},
+    {"AlreadySettledAsTheWindowRunsIt", OneMillivoltBlock, 253, 0.5L,
+     [](std::int32_t) { return 30; }, 10, true, true},
+    {"WithSweepsInFlightOnManyThreads", MillivoltNoise, 1, 3,
+     [](std::int32_t S) { return S + 600; }, 2, false, true},
+};
+
+void PrintTo(const TSettlePlan& plan, std::ostream* out) {
+  *out << plan.name;
+}
+
+class FastStopsEarly : public ::testing::TestWithParam<TSettlePlan> {};
+
+// The early stop against the plain kernel's every sweep: cell for cell after every batch, and
+// it really skips where the call has many sweeps after the settling one.
+TEST_P(FastStopsEarly, MatchesPlain) {
+  const TSettlePlan& plan = GetParam();
+  const TCase field{plan.name, plan.field, plan.sigma1, plan.sigma2, 0, 0};
+  const std::int32_t S = SettlingSweep(field);
+  ASSERT_GT(S, 100) << "the field should take some passes to settle";
+  TCase c = field;
+  c.sweepsPerBatch = plan.sweepsPerBatch(S);
+  c.batches = plan.batches;
+  if (plan.presettle) c.presweeps = S;
+  const TOutcome plain = RunKernel(c, TKernel::Plain);
+  const std::int64_t planned = std::int64_t{c.sweepsPerBatch} * c.batches;
+  for (const TMachine& machine : EveryMachine()) {
+    const TOutcome fast = RunKernel(c, {TKernel::Fast, machine.settings});
+    ExpectSameOutcome(plain, fast, machine.name);
+    EXPECT_EQ(fast.report.kernel, TKernel::Fast) << machine.name;
+    if (plan.skips) {
+      EXPECT_LT(fast.report.fast.sweeps, planned) << machine.name << ": S = " << S;
+    } else {
+      EXPECT_EQ(fast.report.fast.sweeps, planned) << machine.name << ": S = " << S;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Plans, FastStopsEarly, ::testing::ValuesIn(kSettlePlans),
+                         [](const ::testing::TestParamInfo<TSettlePlan>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// A press of "Iterating" on a settled field costs one pass of the pipeline, on one thread.
+TEST(FastStopsEarly, SettledFieldCostsOnePass) {
+  TCase c{"", MillivoltNoise, 1, 3, 30, 10};
+  c.presweeps = SettlingSweep(c);
+  for (const std::int64_t target : fast::Targets()) {
+    auto tank = MakeTank(c);
+    fast::TSettings settings;
+    settings.target = target;
+    const TRelaxReport report = Relax(*tank, 30, 10, nullptr, {TKernel::Fast, settings});
+    const auto twoVectors = static_cast<std::int64_t>(2 * fast::PipelineLanes(target));
+    EXPECT_EQ(report.fast.threads, 1) << fast::TargetName(target);
+    EXPECT_EQ(report.fast.sweeps, std::min<std::int64_t>(30, twoVectors))
+        << fast::TargetName(target);
+  }
+}
+
+// The kernel's own CPU check (Highway's run-time library is not linked into the program) against
+// Highway's: the targets it runs are exactly those of this build with a pipeline (all but the
+// scalar and the scalable ones) that Highway finds on this machine.
+TEST(FastTargets, CpuCheckAgreesWithHighway) {
+  std::int64_t ours = 0;
+  for (const std::int64_t target : fast::Targets()) ours |= target;
+  std::int64_t expected = 0;
+  for (std::int64_t rest = fast::CompiledTargets(); rest != 0; rest &= rest - 1) {
+    const std::int64_t target = rest & -rest;
+    const bool pipelined = fast::PipelineLanes(target) != 0;
+    if (pipelined && (hwy::SupportedTargets() & target) != 0) expected |= target;
+  }
+  EXPECT_EQ(ours, expected) << "ours " << std::hex << ours << ", Highway's " << expected;
+  EXPECT_FALSE(fast::Targets().empty()) << "no SIMD target: the fast kernel would never run";
+}
+
+// Which passes run once the gate has closed: every one up to the highest started, none above.
+TEST(FastPassGate, ClosingKeepsThePassesBelowTheHighestStarted) {
+  fast::TPassGate gate;
+  gate.Reset();
+  EXPECT_TRUE(gate.Admit(0));
+  EXPECT_TRUE(gate.Admit(3)) << "passes start out of order on several threads";
+  EXPECT_FALSE(gate.Stopped());
+  gate.Close();
+  EXPECT_TRUE(gate.Stopped());
+  EXPECT_TRUE(gate.Admit(1)) << "pass 3 waits for it";
+  EXPECT_TRUE(gate.Admit(2)) << "pass 3 waits for it";
+  EXPECT_FALSE(gate.Admit(4)) << "above every pass started";
+  EXPECT_EQ(gate.PassesAdmitted(), 4);
+  gate.Reset();
+  EXPECT_FALSE(gate.Stopped());
+  EXPECT_TRUE(gate.Admit(5));
+}
 
 // The plain kernel's fault texts and state, which the fast kernel hands the run to.
 TEST(FastFault, SumZeroLeavesRowsOneToNinetyNineOfTheFirstSweep) {

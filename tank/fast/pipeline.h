@@ -1,5 +1,5 @@
 // The skewed sweep pipeline behind the fast kernel: what one thread runs, and the tables it
-// shares with the others. Internal to relax_fast.cpp and relax_fast_simd.cpp.
+// shares with the others. Internal to fast_relax.cpp and pipeline_simd.cpp.
 //
 // Why the order is exact. In the in-place sweep a cell (X, Y) of sweep s reads its left and
 // upper neighbours of sweep s and its right and lower neighbours of sweep s − 1. The pipeline
@@ -22,6 +22,14 @@
 // several threads, pass g is run by thread g mod T and its lane 0 waits until pass g − 1 has
 // written the rows it reads; the grid rows between passes live in a row-major copy, the first
 // pass of a batch reads Vana itself and the last one writes Vana.
+//
+// The early stop. A lane's sweep that changes no cell has reached the fixed point: every later
+// sweep gives the same grid (each is a fixed function of the grid). The lanes of the first vector
+// count the cells they change, in every kCheckEvery-th pass of a thread (its first included; the
+// count costs two operations per cell); a lane that ends its sweep with none closes the gate
+// (TPassGate): no pass that has not started yet starts, those that have run to their end, and
+// since each of them carries sweeps after the settled one, the last of them leaves the settled
+// grid in the row-major copy. Which sweep settled is never needed, only that one did.
 #pragma once
 
 #include <atomic>
@@ -42,6 +50,7 @@ constexpr int kRowStride = 208;     // int32 per row of the row-major copy: 13 w
 constexpr int kSpecialLanes = 3;    // lanes at most on the walls or the interface row at a step
 constexpr int kLookAhead = 3;       // steps ahead that rows shared between threads are fetched
 constexpr int kPublishEvery = 4;    // steps between two progress stores (the line is shared)
+constexpr int kCheckEvery = 4;      // a thread's passes, one of which counts the cells it changes
 
 // Steps completed by one thread in the current batch, modulo 2^32; the next thread waits on it.
 // 32 bits: the width that waits on the atomic itself (no shared proxy counter per notify).
@@ -81,6 +90,36 @@ std::uint32_t AwaitAtomic(const std::atomic<std::uint32_t>& cell, Ready ready) {
   return seen;
 }
 
+// Which passes of a batch run: all of them until a settled sweep closes the gate, then those
+// that had started. A thread asks before its pass first reads a row; closing keeps every pass
+// below the highest started, so that no pass waits for one that will not run.
+class TPassGate {
+ public:
+  void Reset() { state_.store(0, std::memory_order_relaxed); }
+
+  // True when global pass g runs.
+  bool Admit(std::int64_t g) {
+    const std::uint64_t wanted = static_cast<std::uint64_t>(g) + 1;
+    std::uint64_t state = state_.load(std::memory_order_acquire);
+    for (;;) {
+      if ((state & kClosed) != 0) return wanted <= (state & ~kClosed);
+      if (wanted <= state) return true;
+      if (state_.compare_exchange_weak(state, wanted, std::memory_order_acq_rel)) return true;
+    }
+  }
+  void Close() { state_.fetch_or(kClosed, std::memory_order_acq_rel); }
+
+  bool Stopped() const { return (state_.load(std::memory_order_acquire) & kClosed) != 0; }
+  // Passes 0 .. n − 1 started (and so run to their end).
+  std::int64_t PassesAdmitted() const {
+    return static_cast<std::int64_t>(state_.load(std::memory_order_acquire) & ~kClosed);
+  }
+
+ private:
+  static constexpr std::uint64_t kClosed = std::uint64_t{1} << 63;
+  std::atomic<std::uint64_t> state_{0};
+};
+
 // The most steps a thread waits for its predecessor to be ahead of it, with L lanes: 2L + 1 for
 // the row itself, kLookAhead more to fetch it early.
 constexpr int LeadSteps(int lanes) {
@@ -89,6 +128,7 @@ constexpr int LeadSteps(int lanes) {
 
 // What every thread reads during a call, set up once per call.
 struct TGridPlan {
+  std::int64_t target = 0;  // the Highway target, chosen once per call
   int lanes = 0;  // L, the pipeline's lanes: one or two vectors of the SIMD target (4 to 16)
   TTank* tank = nullptr;              // Vana: read by the first pass, written by the last
   std::int32_t* rows = nullptr;       // row-major copy [Y * kRowStride + X]
@@ -104,8 +144,9 @@ struct TGridPlan {
   const std::int16_t* maskedLast = nullptr;   // per v: last such X (first > last: none)
   // Per v, the lanes whose row at a step ≡ v is 0, 100 or 200, then −1s: kSpecialLanes each.
   const std::int8_t* specialLanes = nullptr;
-  const std::int32_t* topWall = nullptr;         // Vana[X][0].Value
-  const std::int32_t* bottomWall = nullptr;      // Vana[X][200].Value
+  const std::int32_t* layerLanes = nullptr;  // kPeriod × L: −1 where lane k's row is a layer row
+  const std::int32_t* topWall = nullptr;     // Vana[X][0].Value
+  const std::int32_t* bottomWall = nullptr;  // Vana[X][200].Value
   const std::int32_t* interfaceFixed = nullptr;  // Vana[X][100].Value
   const std::uint8_t* interfaceFree = nullptr;   // Vana[X][100].Free
   long double sigma1 = 0;
@@ -119,6 +160,7 @@ struct TBatchPlan {
   std::int64_t passes = 0;
   int threads = 1;
   TProgress* progress = nullptr;  // one per thread
+  TPassGate* gate = nullptr;
 };
 
 // A thread's two rows of step results (slots of L + 2 values per cell, see kSlot there): steps t −
@@ -127,21 +169,13 @@ struct TLaneRows {
   std::int32_t* slots[2] = {};
 };
 
-// The int32 lanes of the SIMD target chosen for this machine; 0 when it has no SIMD target
-// (the plain kernel then runs instead).
-std::size_t PipelineLanes();
+// The Highway targets this build compiled (HWY_TARGETS), for the test of the CPU check.
+std::int64_t CompiledTargets();
 
-// The SIMD targets (Highway's HWY_AVX2, HWY_SSE4, HWY_SSSE3) that this build has and this machine
-// runs, best first, with their names; for tests, one can be forced (0: the best again).
-std::vector<std::int64_t> PipelineTargets();
-const char* PipelineTargetName(std::int64_t target);
-void SetPipelineTargetForTest(std::int64_t target);
+// The int32 lanes of one vector of a target among Targets().
+std::size_t PipelineLanes(std::int64_t target);
 
-// Vectors that one pipeline carries side by side (1 or 2; its lanes are their lanes together),
-// for tests and benchmarks: by default two on one thread, one on several. 0 restores that.
-void SetPipelineVectors(int count);
-
-// Runs thread `thread`'s passes of the batch (those with g mod threads = thread).
+// Runs thread `thread`'s passes of the batch (those with g mod threads = thread) on grid.target.
 void RunPipelineThread(const TGridPlan& grid, const TBatchPlan& batch, int thread,
                        const TLaneRows& rows);
 

@@ -1,13 +1,8 @@
-#include "relax_fast.h"
-
-#include <sched.h>
-#include <stdlib.h>
-#include <unistd.h>
+#include "fast_relax.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cfenv>
-#include <cmath>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -16,14 +11,11 @@
 #include <vector>
 
 #include "interface_rule.h"
-#include "relax_fast_pipeline.h"
+#include "pipeline.h"
 
-namespace tank {
-namespace fast {
-
+namespace tank::fast {
 namespace {
 
-constexpr int kMaxThreads = 8;
 constexpr int kPassesPerThread = 16;  // one-vector passes per batch that make a thread worth it
 
 // Arrays on whole cache lines (64 bytes), zeroed.
@@ -40,35 +32,13 @@ TAligned<T> AllocateZeroed(std::size_t count) {
   return TAligned<T>(static_cast<T*>(p));
 }
 
-std::atomic<int> requestedThreads{0};
-std::atomic<int> requestedVectors{0};
-std::atomic<int> threadsUsed{0};
-
-int AvailableCpus() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof(set), &set) == 0) return std::max(1, CPU_COUNT(&set));
-  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-}
-
-// The CPUs the process may use that other work does not already keep busy: the machine's CPUs
-// less the last minute's load average, at most those the process may run on. The pipeline's
-// threads wait on each other, so one that has to share its CPU slows all of them.
-int IdleCpus() {
-  const int allowed = AvailableCpus();
-  const long online = sysconf(_SC_NPROCESSORS_ONLN);
-  double load = 0;
-  if (online < 1 || getloadavg(&load, 1) != 1) return allowed;
-  const long idle = online - std::lround(load);
-  return static_cast<int>(std::clamp<long>(idle, 1, allowed));
-}
-
 // Everything one fast call needs, allocated once: the pipeline's tables, each thread's rows,
 // and the worker threads (the calling thread is thread 0).
 class TFastRun {
  public:
-  TFastRun(TTank& tank, int lanes, int threads) : lanes_(lanes) {
+  TFastRun(TTank& tank, std::int64_t target, int lanes, int threads) : lanes_(lanes) {
     std::fegetenv(&environment_);
+    plan_.target = target;
     BuildTables(tank, threads);
     progress_ = std::make_unique<TProgress[]>(static_cast<std::size_t>(threads));
     for (int j = 0; j < threads; ++j) AddThreadRows();
@@ -95,12 +65,19 @@ class TFastRun {
 
   int Threads() const { return threads_; }
 
-  // One batch of `sweeps` sweeps; returns when Vana holds its result.
-  void RunBatch(std::int64_t sweeps) {
+  // One batch of `sweeps` sweeps; returns when Vana holds its result, with the sweeps computed
+  // and whether one of them changed nothing (the field is settled: every later sweep is the same).
+  struct TBatchRun {
+    std::int64_t sweeps = 0;
+    bool settled = false;
+  };
+  TBatchRun RunBatch(std::int64_t sweeps) {
     batch_.sweeps = sweeps;
     batch_.passes = (sweeps + lanes_ - 1) / lanes_;
     batch_.threads = threads_;
     batch_.progress = progress_.get();
+    batch_.gate = &gate_;
+    gate_.Reset();
     for (int j = 0; j < threads_; ++j) {
       progress_[j].steps.store(kProgressAtStart, std::memory_order_relaxed);
     }
@@ -110,6 +87,10 @@ class TFastRun {
     RunThread(0);
     const auto workers = static_cast<std::uint32_t>(threads_ - 1);
     AwaitAtomic(done_, [workers](std::uint32_t done) { return done == workers; });
+    const std::int64_t passesRun = gate_.PassesAdmitted();
+    if (!gate_.Stopped()) return {sweeps, false};
+    if (passesRun < batch_.passes) CopyRowsToVana(plan_.rows);
+    return {std::min(sweeps, passesRun * lanes_), true};
   }
 
  private:
@@ -130,12 +111,19 @@ class TFastRun {
   // the last one writes it; the thread of the last pass then moves it into Vana. That is the
   // same thread in every batch of a call, so that neither the final copy nor Vana moves between
   // the threads' caches for it.
+  // A batch cut short by a settled field ends in the row-major copy instead: the calling thread
+  // moves that into Vana once all threads are done.
   void RunThread(int j) {
     RunPipelineThread(plan_, batch_, j, rows_[static_cast<std::size_t>(j)]);
     if (threads_ == 1 || (batch_.passes - 1) % threads_ != j) return;
+    if (gate_.PassesAdmitted() < batch_.passes) return;
+    CopyRowsToVana(plan_.finalRows);
+  }
+
+  void CopyRowsToVana(const std::int32_t* rows) {
     auto& V = plan_.tank->Vana;
     for (int y = 1; y < kGridLast; ++y) {
-      const std::int32_t* row = plan_.finalRows + y * kRowStride;
+      const std::int32_t* row = rows + y * kRowStride;
       for (int x = 1; x < kGridLast; ++x) V[x][y].Value = row[x];
     }
   }
@@ -231,6 +219,13 @@ class TFastRun {
     }
     plan_.specialLanes = special_lanes_.get();
 
+    // Per step, the lanes on a layer row (whose change the vector code counts).
+    layer_lanes_ = AllocateZeroed<std::int32_t>(kPeriod * L);
+    for (int v = 0; v < kPeriod; ++v) {
+      for (int k = 0; k < L; ++k) layer_lanes_[v * L + k] = layerRow(wrap(v - 2 * k)) ? -1 : 0;
+    }
+    plan_.layerLanes = layer_lanes_.get();
+
     // The rows whose values lanes take whole: the top and bottom walls, the interface row's fixed
     // cells (copied: other threads write Vana while these are read).
     edges_ = AllocateZeroed<std::int32_t>(3 * kGridSize);
@@ -282,11 +277,13 @@ class TFastRun {
   TAligned<std::int16_t> masked_first_;
   TAligned<std::int16_t> masked_last_;
   TAligned<std::int8_t> special_lanes_;
+  TAligned<std::int32_t> layer_lanes_;
   TAligned<std::int32_t> edges_;
   TAligned<std::uint8_t> interface_free_;
   std::vector<TAligned<std::int32_t>> blocks_;
   std::vector<TLaneRows> rows_;
   std::unique_ptr<TProgress[]> progress_;
+  TPassGate gate_;
   std::atomic<std::uint32_t> round_{0};
   std::atomic<std::uint32_t> done_{0};  // workers done with the batch
   std::atomic<bool> stop_{false};
@@ -295,67 +292,80 @@ class TFastRun {
 
 }  // namespace
 
-void SetPipelineVectors(int count) {
-  requestedVectors.store(std::clamp(count, 0, 2));
+bool Covers(const TTank& tank) {
+  return !Targets().empty() && InterfaceCannotFault(tank.Sigma[1], tank.Sigma[2]);
 }
 
-}  // namespace fast
+namespace {
 
-void SetFastThreads(int count) {
-  fast::requestedThreads.store(std::max(0, count));
-}
+// What one call runs: the target (read once), the pipeline's lanes and the threads.
+struct TMachine {
+  std::int64_t target = 0;
+  int lanes = 0;
+  int threads = 1;
+};
 
-int FastThreadsUsed() {
-  return fast::threadsUsed.load();
-}
-
-bool SweepsCannotFault(const TTank& tank) {
-  return InterfaceCannotFault(tank.Sigma[1], tank.Sigma[2]);
-}
-
-int FastThreads() {
-  const int requested = fast::requestedThreads.load();
-  const int wanted = requested > 0 ? requested : fast::IdleCpus();
-  return std::clamp(wanted, 1, fast::kMaxThreads);
-}
-
-void RelaxFast(TTank& tank, std::int32_t sweepsPerBatch, int batches, const TBatchDone& batchDone) {
-  const auto vectorLanes = static_cast<int>(fast::PipelineLanes());
-  if (sweepsPerBatch <= 0 || batches <= 0 || vectorLanes == 0 ||
-      !InterfaceCannotFault(tank.Sigma[1], tank.Sigma[2])) {
-    fast::threadsUsed.store(0);
-    RelaxPlain(tank, sweepsPerBatch, batches, batchDone);
-    return;
-  }
-  // Threads hand rows to each other once per step and meet at every batch's end; that pays only
-  // for batches of many passes. One thread runs pipelines of two vectors (two chains per cell);
-  // several run one-vector pipelines, which more threads can trail in one pass.
-  const int requested = fast::requestedThreads.load();
+// Threads hand rows to each other once per step and meet at every batch's end; that pays only
+// for batches of many passes.
+TMachine ChooseMachine(std::int32_t sweepsPerBatch, const TSettings& settings) {
+  TMachine machine;
+  const std::vector<std::int64_t> targets = Targets();
+  const bool runs = std::find(targets.begin(), targets.end(), settings.target) != targets.end();
+  machine.target = runs ? settings.target : targets.front();
+  const auto vectorLanes = static_cast<int>(PipelineLanes(machine.target));
   const std::int64_t narrowPasses = (std::int64_t{sweepsPerBatch} + vectorLanes - 1) / vectorLanes;
-  const std::int64_t worthIt = narrowPasses / fast::kPassesPerThread;
+  const std::int64_t worthIt = narrowPasses / kPassesPerThread;
   std::int64_t threads = 1;
-  if (requested > 0) {
-    threads = requested;
+  if (settings.threads > 0) {
+    threads = settings.threads;
   } else if (worthIt > 1) {
-    threads = std::min<std::int64_t>(FastThreads(), worthIt);  // reads the load average
+    threads = std::min<std::int64_t>(std::max(1, settings.threadBudget), worthIt);
   }
-  const int vectors = fast::requestedVectors.load() > 0 ? fast::requestedVectors.load()
-                      : threads == 1                    ? 2
-                                                        : 1;
-  const int lanes = vectorLanes * vectors;
   // A thread waits until its predecessor has published up to LeadSteps more than itself; with
   // at most kPeriod / LeadSteps threads those leads fit in one pass, so that the first thread's
-  // next pass never waits on a thread that waits on it.
-  const std::int64_t passes = (std::int64_t{sweepsPerBatch} + lanes - 1) / lanes;
-  const int pipelineCap = fast::kPeriod / fast::LeadSteps(lanes);
-  threads = std::min<std::int64_t>(
-      {threads, passes, std::int64_t{pipelineCap}, std::int64_t{fast::kMaxThreads}});
-  fast::TFastRun run(tank, lanes, static_cast<int>(threads));
-  fast::threadsUsed.store(run.Threads());
-  for (int batch = 1; batch <= batches; ++batch) {
-    run.RunBatch(sweepsPerBatch);
-    if (batchDone) batchDone(batch);
-  }
+  // next pass never waits on a thread that waits on it. A thread with two vectors keeps two
+  // chains per cell going and does about 1.4 times the work of one with one vector (see
+  // bench/README.md); fewer such threads fit in a pass (5 with AVX2), but on this shared machine
+  // five of them did as well as eight of one vector and were steadier. One vector only where a
+  // caller asks for more threads than that.
+  const int twoVectorCap = kPeriod / LeadSteps(2 * vectorLanes);
+  const int vectors = settings.vectors > 0              ? std::min(settings.vectors, 2)
+                      : settings.threads > twoVectorCap ? 1
+                                                        : 2;
+  machine.lanes = vectorLanes * vectors;
+  const std::int64_t passes = (std::int64_t{sweepsPerBatch} + machine.lanes - 1) / machine.lanes;
+  const int pipelineCap = kPeriod / LeadSteps(machine.lanes);
+  machine.threads = static_cast<int>(std::min<std::int64_t>(
+      {threads, passes, std::int64_t{pipelineCap}, std::int64_t{kMaxThreads}}));
+  return machine;
 }
 
-}  // namespace tank
+}  // namespace
+
+TReport Run(TTank& tank, std::int32_t sweepsPerBatch, int batches, const TBatchDone& batchDone,
+            const TSettings& settings) {
+  TReport report;
+  if (sweepsPerBatch <= 0 || batches <= 0) {
+    for (int batch = 1; batch <= batches; ++batch) {
+      if (batchDone) batchDone(batch);
+    }
+    return report;
+  }
+  const TMachine machine = ChooseMachine(sweepsPerBatch, settings);
+  TFastRun run(tank, machine.target, machine.lanes, machine.threads);
+  report.threads = run.Threads();
+  report.target = machine.target;
+  bool settled = false;
+  for (int batch = 1; batch <= batches; ++batch) {
+    // Once a sweep has changed nothing, every later one leaves Vana as it is.
+    if (!settled) {
+      const TFastRun::TBatchRun ran = run.RunBatch(sweepsPerBatch);
+      report.sweeps += ran.sweeps;
+      settled = ran.settled;
+    }
+    if (batchDone) batchDone(batch);
+  }
+  return report;
+}
+
+}  // namespace tank::fast

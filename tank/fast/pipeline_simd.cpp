@@ -1,10 +1,11 @@
-// One thread's passes of the skewed sweep pipeline (relax_fast_pipeline.h says why the order is
-// exact), compiled for each x86 SIMD target and chosen at run time by Highway's dispatch.
+// One thread's passes of the skewed sweep pipeline (pipeline.h says why the order is exact), in
+// Highway's portable operations, compiled for each SIMD target Highway builds here (x86: SSSE3,
+// SSE4, AVX2; NEON or WASM where those are the build's target) and chosen at run time.
 //
-// Each cell waits for its left neighbour, so the chain left + (right + above + below) → |·| >> 2
-// with the sign restored → fixed-cell select must stay short: the three other terms are summed
-// first and kept apart from it. The lane shift between steps is done by the layout of the rows
-// (see kSlot), so that the work per cell is the four-term sum and the division.
+// Each cell waits for its left neighbour, so the chain left + (right + above + below) → shift →
+// select of the sign's result → fixed-cell select must stay short: the three other terms are
+// summed first and kept apart from it. The lane shift between steps is done by the layout of the
+// rows (see kSlot), so that the work per cell is the four-term sum and the division.
 
 // AVX-512 targets are left out: no machine here runs them, and untested code is not shipped. The
 // 128- and 256-bit code serves them as well.
@@ -13,13 +14,14 @@
 #endif
 
 #undef HWY_TARGET_INCLUDE
-#define HWY_TARGET_INCLUDE "relax_fast_simd.cpp"
+#define HWY_TARGET_INCLUDE "fast/pipeline_simd.cpp"
 #include "hwy/foreach_target.h"  // IWYU pragma: keep
 // foreach_target.h must come first: it compiles this file once per target.
+#include "fast_relax.h"
 #include "hwy/highway.h"
-#include "relax_fast_pipeline.h"
+#include "pipeline.h"
 
-#if defined(__x86_64__) || defined(__i386__)
+#if HWY_ARCH_X86
 #include <cpuid.h>
 #endif
 
@@ -27,8 +29,8 @@
 #include <atomic>
 #include <vector>
 
-#ifndef TANK_RELAX_FAST_SIMD_ONCE
-#define TANK_RELAX_FAST_SIMD_ONCE
+#ifndef TANK_FAST_PIPELINE_SIMD_ONCE
+#define TANK_FAST_PIPELINE_SIMD_ONCE
 namespace tank::fast {
 namespace {
 alignas(64) const std::int32_t kZeroRow[kGridSize] = {};
@@ -41,11 +43,13 @@ namespace tank::fast {
 namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
+// The pipeline needs whole vectors of a fixed 4 or 8 lanes: every target but the scalar one and
+// the scalable ones (SVE, RVV).
 #undef TANK_PIPELINED
-#if HWY_TARGET == HWY_AVX2 || HWY_TARGET == HWY_SSE4 || HWY_TARGET == HWY_SSSE3
-#define TANK_PIPELINED 1
-#else
+#if HWY_TARGET == HWY_SCALAR || HWY_HAVE_SCALABLE
 #define TANK_PIPELINED 0
+#else
+#define TANK_PIPELINED 1
 #endif
 
 using D = hn::ScalableTag<std::int32_t>;
@@ -61,35 +65,63 @@ using D8 = hn::Repartition<std::uint8_t, D>;
 constexpr int L = static_cast<int>(hn::MaxLanes(D()));
 static_assert(L == 4 || L == 8, "lane k reads byte 2(L-1) - 2k of a 16-byte window");
 
-// Truncating division by 4 as the plain kernel's `/ 4`: |sum| >> 2 with the sign of sum. An
-// arithmetic shift would round −5 to −2; |INT32_MIN| wraps to 2^31, which is right unsigned.
-HWY_INLINE V TruncDiv4(V sum) {
-  const D d;
-  const hn::RebindToUnsigned<D> du;
-  const V magnitude = hn::BitCast(d, hn::ShiftRight<2>(hn::BitCast(du, hn::Abs(sum))));
-#if HWY_TARGET == HWY_AVX2
-  return V{_mm256_sign_epi32(magnitude.raw, sum.raw)};
-#else
-  return V{_mm_sign_epi32(magnitude.raw, sum.raw)};
+// Stops the compiler from folding the loop-carried left neighbour into the first addition,
+// which would lengthen the chain by two additions. An empty asm that claims to change the
+// register: the one thing here that names the machine (elsewhere it only costs speed).
+HWY_INLINE V KeepApart(V v) {
+#if HWY_ARCH_X86 && HWY_TARGET != HWY_EMU128
+  asm("" : "+x"(v.raw));
+#elif HWY_ARCH_ARM_A64 && HWY_TARGET == HWY_NEON
+  asm("" : "+w"(v.raw));
 #endif
+  return v;
 }
 
-// Stops the compiler from folding the loop-carried left neighbour into the first addition,
-// which would lengthen the chain by two additions.
-HWY_INLINE V KeepApart(V v) {
-  asm("" : "+x"(v.raw));
-  return v;
+// −v where `sign` is negative, v where it is positive (either where it is 0: only used with v =
+// 0 there), under the name Highway gives this operation from version 1.2 on. Highway 1.0 has no
+// such operation; x86 has it in one instruction (psignd, SSSE3 and later), which the division
+// below needs to keep its chain as short as the in-place sweep's three operations; other
+// targets get it from two portable operations.
+#if HWY_MAJOR > 1 || (HWY_MAJOR == 1 && HWY_MINOR >= 2)
+HWY_INLINE V NegativeLike(V sign, V v) {
+  return hn::IfNegativeThenNegOrUndefIfZero(sign, v);
+}
+#else
+HWY_INLINE V NegativeLike(V sign, V v) {
+#if HWY_TARGET == HWY_AVX2
+  return V{_mm256_sign_epi32(v.raw, sign.raw)};
+#elif HWY_TARGET == HWY_SSE4 || HWY_TARGET == HWY_SSSE3
+  return V{_mm_sign_epi32(v.raw, sign.raw)};
+#else
+  // A comparison, not IfNegativeThenElse: Highway 1.0's form of that selects by every bit of
+  // the lane on a target without a blend by the sign bit (its SSSE3 one gave wrong quotients).
+  const D d;
+  return hn::IfThenElse(hn::Lt(sign, hn::Zero(d)), hn::Neg(v), v);
+#endif
+}
+#endif
+
+// The layer rule, the plain kernel's `(right + left + below + above) / 4` in 32-bit wrapping
+// sums and a division that truncates toward zero: |sum| >> 2 with the sign of sum (an arithmetic
+// shift would round −5 to −2; |INT32_MIN| wraps to 2^31, which is right unsigned). The other
+// three terms are summed first and kept apart from the loop-carried left neighbour, so that the
+// chain from one cell's result to the next stays short.
+HWY_INLINE V Average4(V right, V above, V below, V left) {
+  const D d;
+  const hn::RebindToUnsigned<D> du;
+  const V sum = hn::Add(KeepApart(hn::Add(hn::Add(right, above), below)), left);
+  const V magnitude = hn::BitCast(d, hn::ShiftRight<2>(hn::BitCast(du, hn::Abs(sum))));
+  return NegativeLike(sum, magnitude);
 }
 
 // Lane L−1 of v: the cell's value after the last of the lanes' sweeps.
 HWY_INLINE std::int32_t LastLane(V v) {
-#if HWY_TARGET == HWY_AVX2
-  return _mm_extract_epi32(_mm256_extracti128_si256(v.raw, 1), 3);
-#elif HWY_TARGET == HWY_SSE4
-  return _mm_extract_epi32(v.raw, 3);
-#else
-  return _mm_cvtsi128_si32(_mm_shuffle_epi32(v.raw, 0xFF));
-#endif
+  if constexpr (L == 8) {
+    const hn::Half<D> dh;
+    return hn::ExtractLane(hn::UpperHalf(dh, v), L / 2 - 1);
+  } else {
+    return hn::ExtractLane(v, L - 1);
+  }
 }
 
 // A row of 32-bit values `stride` bytes apart: a row of the row-major copy, a row of Vana
@@ -148,20 +180,20 @@ constexpr int Slot() {
   return kVec * L + 2;
 }
 
-HWY_INLINE V Average4(V right, V above, V below, V left) {
-  return TruncDiv4(hn::Add(KeepApart(hn::Add(hn::Add(right, above), below)), left));
-}
-
-// What each vector of the pipeline carries from one cell to the next.
+// What each vector of the pipeline carries from one cell to the next. (The constructor is
+// spelled out so that it is compiled for the target: GCC gives an implicit one no target
+// attributes, and NEON's vectors have a constructor of their own.)
 template <int kVec>
 struct TCarry {
+  HWY_INLINE TCarry() {}
   V left[kVec];  // O_t[x − 1]
   V old[kVec];   // S_{t−2}[x]: the cell's value before this lane's sweep, kept where it is fixed
+  V changed[kVec];  // kCheck, vector 0: the OR of new ^ old over the step's cells (0: no change)
 };
 
 // Cells x in [first, last] of step t. `older` holds step t − 2 and becomes step t (each slot is
 // written after the one to its right has been read); `prev` holds step t − 1.
-template <int kVec, TSelect kSelect>
+template <int kVec, bool kCheck, TSelect kSelect>
 HWY_INLINE void SweepCells(int first, int last, std::int32_t* older, const std::int32_t* prev,
                            const TRowRef& in, const TRowRef& out, const TFreeMask& mask,
                            TCarry<kVec>& c) {
@@ -178,6 +210,8 @@ HWY_INLINE void SweepCells(int first, int last, std::int32_t* older, const std::
       value =
           mask.Select<kSelect, kVec, kV>(x, Average4(right, above, below, c.left[kV]), c.old[kV]);
       hn::StoreU(value, d, slot + 1 + kV * L);
+      if constexpr (kCheck && kV == 0)
+        c.changed[0] = hn::Or(c.changed[0], hn::Xor(value, c.old[0]));
       c.left[kV] = value;
       c.old[kV] = right;
     };
@@ -189,10 +223,12 @@ HWY_INLINE void SweepCells(int first, int last, std::int32_t* older, const std::
 }
 
 // Cells 1..199 of step t; fixed cells in the lanes' rows lie in [maskedFirst, maskedLast].
-template <int kVec>
+// kCheck: `changed` gets per lane of vector 0 whether the step changed a cell (nonzero) or none
+// (0). One sweep that changes nothing is enough to know, so the other vector's lanes go unchecked.
+template <int kVec, bool kCheck>
 HWY_INLINE void SweepStep(std::int32_t* older, const std::int32_t* prev, const TRowRef& in,
                           const TRowRef& out, const TFreeMask& mask, const std::int32_t* wallLeft,
-                          int maskedFirst, int maskedLast, bool passThrough) {
+                          int maskedFirst, int maskedLast, bool passThrough, V* changed) {
   const D d;
   constexpr int kLast = kGridLast - 1;
   constexpr int kSlot = Slot<kVec>();
@@ -200,26 +236,32 @@ HWY_INLINE void SweepStep(std::int32_t* older, const std::int32_t* prev, const T
   for (int v = 0; v < kVec; ++v) {
     c.left[v] = hn::Load(d, wallLeft + v * L);
     c.old[v] = hn::LoadU(d, older + kSlot + v * L);  // S_{t−2}[1]
+    c.changed[v] = hn::Zero(d);
   }
+  constexpr TSelect kActive = TSelect::Active;
+  constexpr TSelect kBoth = TSelect::FreeAndActive;
+  constexpr TSelect kNone = TSelect::None;
+  constexpr TSelect kFree = TSelect::Free;
   if (passThrough && maskedFirst > maskedLast) {
-    SweepCells<kVec, TSelect::Active>(1, kLast, older, prev, in, out, mask, c);
+    SweepCells<kVec, kCheck, kActive>(1, kLast, older, prev, in, out, mask, c);
   } else if (passThrough) {
-    SweepCells<kVec, TSelect::Active>(1, maskedFirst - 1, older, prev, in, out, mask, c);
-    SweepCells<kVec, TSelect::FreeAndActive>(maskedFirst, maskedLast, older, prev, in, out, mask,
-                                             c);
-    SweepCells<kVec, TSelect::Active>(maskedLast + 1, kLast, older, prev, in, out, mask, c);
+    SweepCells<kVec, kCheck, kActive>(1, maskedFirst - 1, older, prev, in, out, mask, c);
+    SweepCells<kVec, kCheck, kBoth>(maskedFirst, maskedLast, older, prev, in, out, mask, c);
+    SweepCells<kVec, kCheck, kActive>(maskedLast + 1, kLast, older, prev, in, out, mask, c);
   } else if (maskedFirst > maskedLast) {
-    SweepCells<kVec, TSelect::None>(1, kLast, older, prev, in, out, mask, c);
+    SweepCells<kVec, kCheck, kNone>(1, kLast, older, prev, in, out, mask, c);
   } else {
-    SweepCells<kVec, TSelect::None>(1, maskedFirst - 1, older, prev, in, out, mask, c);
-    SweepCells<kVec, TSelect::Free>(maskedFirst, maskedLast, older, prev, in, out, mask, c);
-    SweepCells<kVec, TSelect::None>(maskedLast + 1, kLast, older, prev, in, out, mask, c);
+    SweepCells<kVec, kCheck, kNone>(1, maskedFirst - 1, older, prev, in, out, mask, c);
+    SweepCells<kVec, kCheck, kFree>(maskedFirst, maskedLast, older, prev, in, out, mask, c);
+    SweepCells<kVec, kCheck, kNone>(maskedLast + 1, kLast, older, prev, in, out, mask, c);
   }
+  for (int v = 0; v < kVec; ++v) changed[v] = c.changed[v];
 }
 
-// The interface row of one lane from its rows 99 (`above`) and 101 (`below`), slot by slot.
-// Kept out of line with the conductivities in locals, so that they stay on the x87 stack instead
-// of being reloaded for each cell.
+// The interface row of one lane from its rows 99 (`above`) and 101 (`below`), slot by slot, in
+// extended precision: no vector unit has it, so every target runs this in scalar code (x87 on
+// x86, rounded inline by interface_rule.h). Kept out of line with the conductivities in locals,
+// so that they stay in registers instead of being reloaded for each cell.
 HWY_NOINLINE void InterfaceRow(const std::int32_t* above, const std::int32_t* below, int slot,
                                const TGridPlan& grid, std::int32_t* values) {
   const long double sigma1 = grid.sigma1;
@@ -246,7 +288,8 @@ inline TLanePlace PlaceOf(std::int64_t t, int lane) {
   return {r / kPeriod, static_cast<int>(r % kPeriod)};
 }
 
-// Blocks until `cell` reaches `needed` (counts wrap at 32 bits; they never drift 2^31 apart).
+// True when a count `value` has reached `needed` (counts wrap at 32 bits; they never drift 2^31
+// apart).
 inline bool Reached(std::uint32_t value, std::uint32_t needed) {
   return static_cast<std::int32_t>(value - needed) >= 0;
 }
@@ -263,7 +306,8 @@ class TThreadPasses {
         rem_(batch.sweeps - (batch.passes - 1) * grid.lanes),
         Q_((batch.passes - thread + batch.threads - 1) / batch.threads),
         own_(batch.progress[thread].steps),
-        pred_(batch.progress[(thread + batch.threads - 1) % batch.threads].steps) {
+        pred_(batch.progress[(thread + batch.threads - 1) % batch.threads].steps),
+        gate_(*batch.gate) {
     predSeen_ = pred_.load(std::memory_order_acquire);
     const int pred = (thread + T_ - 1) % T_;
     const std::int64_t predPasses = (M_ - pred + T_ - 1) / T_;
@@ -271,6 +315,16 @@ class TThreadPasses {
   }
 
   std::int64_t Passes() const { return Q_; }
+
+  // Asks whether this thread's pass q may start (see TPassGate); if not, this thread's passes
+  // end before it. Called before the pass first waits for a row (DecisionStep).
+  bool Admit(std::int64_t q) {
+    if (q >= Q_) return false;
+    if (gate_.Admit(Global(q))) return true;
+    Q_ = q;
+    return false;
+  }
+  void CloseGate() { gate_.Close(); }
   // The steps in which some lane of the batch's last pass carries no sweep (empty if this thread
   // does not run that pass or it is full).
   std::int64_t IdleFrom() const {
@@ -382,8 +436,8 @@ class TThreadPasses {
 
  private:
   // Waiting publishes exactly what is done first. Then no cycle of waits can close: each thread
-  // waits for its predecessor to be at most kLead steps ahead of what it published,
-  // and T such leads fit in one pass (see the thread cap in relax_fast.cpp).
+  // waits for its predecessor to be at most LeadSteps(L) steps ahead of what it published, and
+  // T such leads fit in one pass (see the thread cap in fast_relax.cpp).
   void Await(std::uint32_t needed, std::int64_t done) {
     if (Reached(predSeen_, needed)) return;
     predSeen_ = pred_.load(std::memory_order_acquire);
@@ -412,12 +466,36 @@ class TThreadPasses {
   const int T_;
   const std::int64_t M_;
   const std::int64_t rem_;  // lanes that carry a sweep in pass M − 1
-  const std::int64_t Q_;    // this thread's passes
+  std::int64_t Q_;          // this thread's passes (fewer once the gate has closed)
   std::atomic<std::uint32_t>& own_;
   const std::atomic<std::uint32_t>& pred_;
+  TPassGate& gate_;
   std::uint32_t predSeen_ = 0;
   std::int64_t predEnd_ = 0;  // the predecessor's step count at the end of the batch
 };
+
+// The step of a thread's pass q (q ≥ 1) at which it asks the gate. With several threads, before
+// the pass first waits for another's row: Input looks kLookAhead steps ahead, and lane 0 reads
+// its row two steps early. On one thread nothing waits, and reading the next pass's first rows
+// early is harmless, so it asks once lane 0 of pass q − 1 has ended its sweep (and may have found
+// the field settled): a settled field then costs one pass.
+inline std::int64_t DecisionStep(std::int64_t q, int threads) {
+  constexpr int kDecideAhead = kLookAhead + 4;
+  return q * kPeriod + (threads > 1 ? -kDecideAhead : 1);
+}
+
+// Whether step t counts the changed cells: all of a checked pass's lanes are then counted from
+// their first row to their last (kCheckEvery).
+template <int LV>
+inline bool CountsChanges(std::int64_t t) {
+  if (t < 0) return false;
+  if constexpr (kCheckEvery == 1) {
+    return true;
+  } else {
+    const std::int64_t pass = t / kPeriod;
+    return pass % kCheckEvery == 0 || (pass % kCheckEvery == 1 && t % kPeriod < 2 * (LV - 1));
+  }
+}
 
 template <int kVec>
 void RunThreadT(const TGridPlan& grid, const TBatchPlan& batch, int thread, const TLaneRows& rows) {
@@ -426,8 +504,8 @@ void RunThreadT(const TGridPlan& grid, const TBatchPlan& batch, int thread, cons
   const D d;
   const D8 d8;
   TThreadPasses passes(grid, batch, thread);
-  if (passes.Passes() <= 0) return;
-  const std::int64_t end = passes.EndStep();
+  if (!passes.Admit(0)) return;
+  std::int64_t end = passes.EndStep();
 
   alignas(64) std::uint8_t pick[L * 4];
   for (int k = 0; k < L; ++k) {
@@ -435,7 +513,10 @@ void RunThreadT(const TGridPlan& grid, const TBatchPlan& batch, int thread, cons
   }
   const hn::Vec<D8> pickV = hn::Load(d8, pick);
   alignas(64) std::int32_t active[LV];
+  // Per lane of vector 0: nonzero once its sweep has changed a cell.
+  alignas(64) std::int32_t changed[L];
   alignas(64) std::int32_t interfaceRow[kGridSize];
+  alignas(64) std::int32_t interfaceOld[kGridSize];
   std::int32_t sink = 0;
 
   std::int32_t* older = rows.slots[0];  // step t − 2
@@ -443,10 +524,18 @@ void RunThreadT(const TGridPlan& grid, const TBatchPlan& batch, int thread, cons
   std::int64_t published = -2;
   const std::int64_t idleFrom = passes.IdleFrom();
   for (int k = 0; k < LV; ++k) active[k] = -1;
+  for (int k = 0; k < L; ++k) changed[k] = -1;
+  std::int64_t nextPass = 1;
+  std::int64_t nextDecision = DecisionStep(nextPass, batch.threads);
 
   for (std::int64_t t = -2; t < end; ++t) {
+    if (t == nextDecision) {
+      if (!passes.Admit(nextPass)) end = passes.EndStep();
+      nextDecision = DecisionStep(++nextPass, batch.threads);
+    }
     const TLanePlace first = PlaceOf(t, 0);
     const int v = first.row;  // t mod kPeriod
+    const bool counts = CountsChanges<LV>(t);
 
     // In the batch's last pass, the lanes beyond its last sweep pass their input on unchanged.
     bool passThrough = false;
@@ -464,27 +553,50 @@ void RunThreadT(const TGridPlan& grid, const TBatchPlan& batch, int thread, cons
     TFreeMask mask{grid.freeWindows + v, grid.windowStride, pickV, {}};
     for (int w = 0; w < kVec; ++w) mask.active[w] = hn::Load(d, active + w * L);
 
+    // The interface row's values before this step, where a lane is on it: S_{t−2} of that lane.
+    const std::int8_t* special = grid.specialLanes + v * kSpecialLanes;
+    if (counts) {
+      for (int i = 0; i < kSpecialLanes && special[i] >= 0; ++i) {
+        const int k = special[i];
+        if (k >= L || PlaceOf(t, k).row != kInterfaceRow) continue;
+        for (int x = 1; x < kGridLast; ++x) interfaceOld[x] = older[x * kSlot + k];
+      }
+    }
+
     // The right wall as this step's lanes see it at X = 200.
     for (int w = 0; w < kVec; ++w) {
       hn::StoreU(hn::Load(d, grid.wallRight + v * LV + w * L), d,
                  older + kGridLast * kSlot + w * L);
     }
-    SweepStep<kVec>(older, prev, in, out, mask, grid.wallLeft + v * LV, grid.maskedFirst[v],
-                    grid.maskedLast[v], passThrough);
+    const std::int32_t* wallLeft = grid.wallLeft + v * LV;
+    V stepChanged[kVec];
+    if (counts) {
+      SweepStep<kVec, true>(older, prev, in, out, mask, wallLeft, grid.maskedFirst[v],
+                            grid.maskedLast[v], passThrough, stepChanged);
+      // Only the lanes on layer rows: the others' results are replaced below.
+      const V onLayer = hn::Load(d, grid.layerLanes + v * LV);
+      hn::Store(hn::Or(hn::Load(d, changed), hn::And(stepChanged[0], onLayer)), d, changed);
+    } else {
+      SweepStep<kVec, false>(older, prev, in, out, mask, wallLeft, grid.maskedFirst[v],
+                             grid.maskedLast[v], passThrough, stepChanged);
+    }
 
     // Lanes on the walls or the interface row computed the layer rule there; their results are
     // replaced now. That lane's O_t and the next lane's S_t are the same value of the row, and the
     // next step reads it long after these narrow stores have reached the cache.
-    for (int i = 0; i < kSpecialLanes; ++i) {
-      const int k = grid.specialLanes[v * kSpecialLanes + i];
-      if (k < 0) break;
+    for (int i = 0; i < kSpecialLanes && special[i] >= 0; ++i) {
+      const int k = special[i];
       const TLanePlace p = PlaceOf(t, k);
+      const bool checked = k < L;                 // a lane of vector 0
+      if (p.row == 0 && checked) changed[k] = 0;  // the lane's sweep begins
       if (!passes.Valid(p) || passes.Idle(p, k)) continue;
       const std::int32_t* values = nullptr;
       if (p.row == 0) {
         values = grid.topWall;
       } else if (p.row == kGridLast) {
         values = grid.bottomWall;
+        // The lane's sweep ends: if it changed nothing, the field is settled.
+        if (checked && changed[k] == 0 && p.pass % kCheckEvery == 0) passes.CloseGate();
       } else {
         // The interface row: row 99 of this lane's sweep is in O_{t−1}, row 101 of the sweep
         // before in S_{t−1}.
@@ -492,6 +604,11 @@ void RunThreadT(const TGridPlan& grid, const TBatchPlan& batch, int thread, cons
         values = interfaceRow;
         if (k == LV - 1) {
           for (int x = 1; x < kGridLast; ++x) out.Put(x, values[x]);
+        }
+        if (counts && checked) {
+          std::int32_t differs = 0;
+          for (int x = 1; x < kGridLast; ++x) differs |= values[x] ^ interfaceOld[x];
+          changed[k] |= differs;
         }
       }
       for (int x = 1; x < kGridLast; ++x) older[x * kSlot + 1 + k] = values[x];
@@ -529,11 +646,14 @@ HWY_AFTER_NAMESPACE();
 namespace tank::fast {
 namespace {
 
-// The targets are chosen here rather than by Highway's run-time library: that library measures
-// its timer when it is loaded, which adds about 6 ms to the start of every program linking it.
-// Each target needs what its code was compiled for (Highway's HWY_TARGET_STR).
+// The targets are chosen here rather than by Highway's run-time library (HWY_DYNAMIC_DISPATCH):
+// that library measures its timer when it is loaded, which adds about 4 ms to the start of every
+// program linking it. The dispatch tables are Highway's own (HWY_CHOOSE_TARGET_LIST), indexed as
+// hwy::ChosenTarget indexes them; only the CPU check is written here, and tests/relax holds it to
+// hwy::SupportedTargets(). Each target needs what its code was compiled for (HWY_TARGET_STR).
 // CPUID bits (Intel SDM vol. 2A, CPUID): leaf 1 ECX and EDX, leaf 7 EBX; AVX state enabled by the
 // operating system in XCR0 (XMM and YMM).
+#if HWY_ARCH_X86
 struct TCpu {
   bool ssse3 = false;
   bool sse4 = false;
@@ -542,7 +662,6 @@ struct TCpu {
 
 TCpu ReadCpu() {
   TCpu cpu;
-#if defined(__x86_64__) || defined(__i386__)
   unsigned a = 0, b = 0, c = 0, d = 0;
   if (__get_cpuid(1, &a, &b, &c, &d) == 0) return cpu;
   auto bit = [](unsigned word, int n) { return ((word >> n) & 1U) != 0; };
@@ -558,11 +677,15 @@ TCpu ReadCpu() {
   unsigned b7 = 0;
   if (__get_cpuid_count(7, 0, &a, &b7, &c, &d) == 0) b7 = 0;
   cpu.avx2 = cpu.sse4 && avx && osAvx && bit(b7, 5) && bit(b7, 3) && bit(b7, 8);  // AVX2 BMI BMI2
-#endif
   return cpu;
 }
+#endif
 
+// Whether this machine runs a target's code. Off x86 only the target the build's own flags
+// promise runs, besides the portable emulation.
 bool CpuRuns(std::int64_t target) {
+  if (target == HWY_EMU128 || target == HWY_SCALAR) return true;
+#if HWY_ARCH_X86
   static const TCpu cpu = ReadCpu();
   switch (target) {
     case HWY_AVX2:
@@ -574,96 +697,54 @@ bool CpuRuns(std::int64_t target) {
     default:
       return false;
   }
+#else
+  return target == HWY_STATIC_TARGET;
+#endif
 }
 
-// Best first.
-constexpr std::int64_t kCandidates[] = {HWY_AVX2, HWY_SSE4, HWY_SSSE3};
+// Highway's dispatch table of a per-target function, as HWY_EXPORT builds it but for its first
+// entry (the one that asks the run-time library).
+#define TANK_TARGET_TABLE(FUNC) \
+  { HWY_CHOOSE_TARGET_LIST(FUNC), HWY_CHOOSE_FALLBACK(FUNC) }
 
-bool Compiled(std::int64_t target) {
-  return (HWY_TARGETS & target) != 0;
-}
+using TLanesImpl = std::size_t (*)();
+using TRunThreadImpl = void (*)(const TGridPlan&, const TBatchPlan&, int, const TLaneRows&);
+const TLanesImpl kLanesImpl[] = TANK_TARGET_TABLE(LanesImpl);
+const TRunThreadImpl kRunThreadImpl[] = TANK_TARGET_TABLE(RunThreadImpl);
 
-std::atomic<std::int64_t> forcedTarget{0};
-
-std::int64_t ChosenTarget() {
-  const std::int64_t forced = forcedTarget.load(std::memory_order_relaxed);
-  if (forced != 0) return forced;
-  static const std::int64_t best = [] {
-    for (const std::int64_t target : kCandidates) {
-      if (Compiled(target) && CpuRuns(target)) return target;
-    }
-    return std::int64_t{0};
-  }();
-  return best;
+std::size_t TableIndex(std::int64_t target) {
+  hwy::ChosenTarget chosen;
+  chosen.Update(target);
+  return chosen.GetIndex() - 1;
 }
 
 }  // namespace
 
-std::vector<std::int64_t> PipelineTargets() {
+std::int64_t CompiledTargets() {
+  return HWY_TARGETS;
+}
+
+std::vector<std::int64_t> Targets() {
+  // Highway numbers better targets with lower bits.
   std::vector<std::int64_t> targets;
-  for (const std::int64_t target : kCandidates) {
-    if (Compiled(target) && CpuRuns(target)) targets.push_back(target);
+  for (std::int64_t rest = HWY_TARGETS; rest != 0; rest &= rest - 1) {
+    const std::int64_t target = rest & -rest;
+    if (CpuRuns(target) && kLanesImpl[TableIndex(target)]() != 0) targets.push_back(target);
   }
   return targets;
 }
 
-const char* PipelineTargetName(std::int64_t target) {
-  switch (target) {
-    case HWY_AVX2:
-      return "AVX2";
-    case HWY_SSE4:
-      return "SSE4";
-    case HWY_SSSE3:
-      return "SSSE3";
-    default:
-      return "none";
-  }
+const char* TargetName(std::int64_t target) {
+  return hwy::TargetName(target);
 }
 
-void SetPipelineTargetForTest(std::int64_t target) {
-  forcedTarget.store(target, std::memory_order_relaxed);
-}
-
-std::size_t PipelineLanes() {
-  switch (ChosenTarget()) {
-#if HWY_TARGETS & HWY_AVX2
-    case HWY_AVX2:
-      return N_AVX2::LanesImpl();
-#endif
-#if HWY_TARGETS & HWY_SSE4
-    case HWY_SSE4:
-      return N_SSE4::LanesImpl();
-#endif
-#if HWY_TARGETS & HWY_SSSE3
-    case HWY_SSSE3:
-      return N_SSSE3::LanesImpl();
-#endif
-    default:
-      return 0;
-  }
+std::size_t PipelineLanes(std::int64_t target) {
+  return kLanesImpl[TableIndex(target)]();
 }
 
 void RunPipelineThread(const TGridPlan& grid, const TBatchPlan& batch, int thread,
                        const TLaneRows& rows) {
-  switch (ChosenTarget()) {
-#if HWY_TARGETS & HWY_AVX2
-    case HWY_AVX2:
-      N_AVX2::RunThreadImpl(grid, batch, thread, rows);
-      break;
-#endif
-#if HWY_TARGETS & HWY_SSE4
-    case HWY_SSE4:
-      N_SSE4::RunThreadImpl(grid, batch, thread, rows);
-      break;
-#endif
-#if HWY_TARGETS & HWY_SSSE3
-    case HWY_SSSE3:
-      N_SSSE3::RunThreadImpl(grid, batch, thread, rows);
-      break;
-#endif
-    default:
-      break;
-  }
+  kRunThreadImpl[TableIndex(grid.target)](grid, batch, thread, rows);
 }
 
 }  // namespace tank::fast

@@ -1,0 +1,68 @@
+// The fast relaxation kernel: exactly the grid of the plain in-place sweep (relax.h), far sooner.
+//
+// Covers(tank) says whether it can take a tank: a SIMD target runs on this machine and no sweep
+// can fault for the tank's conductivities (interface_rule.h); Relax in relax.h asks, and runs the
+// plain kernel otherwise. For a covered tank Run gives the plain kernel's grid after every batch,
+// for every field, sweep count, batch size, target, vector count and thread count.
+//
+// How: the SIMD lanes each carry a different sweep two rows behind the previous one, so that
+// every cell still reads its neighbours as the in-place sweep does (pipeline.h gives the
+// argument); several threads each carry a group of sweeps, trailing each other row by row. A
+// sweep that changes no cell is a fixed point of every later sweep, so once one is seen the rest
+// of the call's sweeps are skipped: the grid is the same, and every batch is still reported.
+//
+// Stateless: everything a call uses comes in with its settings and goes when it returns; the
+// target is chosen once per call. Nothing is allocated per sweep; the threads live for one call.
+// batchDone runs on the calling thread with Vana holding that batch's result.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "tank_state.h"
+
+namespace tank::fast {
+
+// What a caller asks of the kernel. 0 in any field: the kernel chooses.
+struct TSettings {
+  // Threads: a count is used as given, but never more than a batch has passes of sweeps (nor more
+  // than the pipeline and kMaxThreads allow). 0: as many as the batches are long enough for (a
+  // few hundred sweeps a batch and more), at most threadBudget.
+  int threads = 0;
+  // With threads 0, the most threads the kernel may use: the CPUs the caller leaves it (the front
+  // ends' policy; the core never looks at the machine's load). 0 counts as 1.
+  int threadBudget = 1;
+  // Hardware vectors that one pipeline carries side by side, 1 or 2. 0: two, unless more threads
+  // are asked for than pipelines of two can trail in a pass.
+  int vectors = 0;
+  // A Highway target bit (HWY_AVX2, ...) among Targets(). 0: the best of them.
+  std::int64_t target = 0;
+};
+
+// What a call did.
+struct TReport {
+  int threads = 0;          // threads used: 0 when no sweep ran
+  std::int64_t target = 0;  // the Highway target that ran the sweeps; 0 when none did
+  std::int64_t sweeps = 0;  // sweeps computed: fewer than asked once the field was settled
+};
+
+// Called after each finished batch with its number, 1..batches.
+using TBatchDone = std::function<void(int batch)>;
+
+constexpr int kMaxThreads = 8;
+
+// True when Run gives the plain kernel's result for this tank.
+bool Covers(const TTank& tank);
+
+// `batches` batches of `sweepsPerBatch` sweeps (none when it is 0 or negative). The tank must be
+// covered.
+TReport Run(TTank& tank, std::int32_t sweepsPerBatch, int batches, const TBatchDone& batchDone,
+            const TSettings& settings);
+
+// The SIMD targets that this build has and this machine runs, best first (empty: none, and
+// Covers is false for every tank); and a target's name ("AVX2").
+std::vector<std::int64_t> Targets();
+const char* TargetName(std::int64_t target);
+
+}  // namespace tank::fast
