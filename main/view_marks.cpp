@@ -90,6 +90,6 @@ std::string ViewStatusText(const tank::TTank& tank, const TTankStep& step) {
 std::string CellPlaceText(const tank::TTank& tank, int X, int Y, std::string_view separator) {
   const extended::TFlagScope quiet;
   const Extended cellSide = tank.TankSide / tank::kGridLast;
-  return "x " + Decimal(Extended(X) * cellSide, std::chars_format::fixed, 3, separator) +
-         " m, y " + Decimal(Extended(Y) * cellSide, std::chars_format::fixed, 3, separator) + " m";
+  return "x " + Decimal(Extended(X) * cellSide, std::chars_format::fixed, 3, separator) + " m, y " +
+         Decimal(Extended(Y) * cellSide, std::chars_format::fixed, 3, separator) + " m";
 }

@@ -3,8 +3,9 @@
 // Every floating-point step that can go wrong (an invalid operation, a division by zero, an
 // overflow) is followed by CheckFloatFlags(), which turns a raised flag into a TFault carrying the
 // platform's exact text. The flags are those of the extended type (extended.h): the hardware's
-// IEEE flags, or this thread's flags of the software form. Underflow, denormal operands and inexact results pass silently. Nothing
-// is undone when a fault is thrown: the caller sees the state as it stood at the faulting step.
+// IEEE flags, or this thread's flags of the software form. Underflow, denormal operands and inexact
+// results pass silently. Nothing is undone when a fault is thrown: the caller sees the state as it
+// stood at the faulting step.
 //
 // Besides the three floating-point faults there is one of this program's own: a probe point whose
 // cell lies outside the grid, which must never be read.

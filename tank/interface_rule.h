@@ -28,8 +28,8 @@ namespace tank {
 #if QUELLOR_SOFT_EXTENDED
 
 // The rule without fault checks; sigmaSum is Sigma[1] + Sigma[2], formed once by the caller.
-inline std::int32_t InterfaceValueUnchecked(std::int32_t above, std::int32_t below,
-                                            Extended sigma1, Extended sigma2, Extended sigmaSum) {
+inline std::int32_t InterfaceValueUnchecked(std::int32_t above, std::int32_t below, Extended sigma1,
+                                            Extended sigma2, Extended sigmaSum) {
   const auto rounded = static_cast<std::uint64_t>(
       extended::InterfaceMeanPlain(above, below, sigma1, sigma2, sigmaSum));
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(rounded));
@@ -64,8 +64,8 @@ inline std::int64_t RoundToInt64Unchecked(Extended value) {
 }
 
 // The rule without fault checks; sigmaSum is Sigma[1] + Sigma[2], formed once by the caller.
-inline std::int32_t InterfaceValueUnchecked(std::int32_t above, std::int32_t below,
-                                            Extended sigma1, Extended sigma2, Extended sigmaSum) {
+inline std::int32_t InterfaceValueUnchecked(std::int32_t above, std::int32_t below, Extended sigma1,
+                                            Extended sigma2, Extended sigmaSum) {
   const Extended mean = (Extended(below) * sigma2 + Extended(above) * sigma1) / sigmaSum;
   const auto rounded = static_cast<std::uint64_t>(RoundToInt64Unchecked(mean));
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(rounded));

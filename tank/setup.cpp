@@ -36,8 +36,8 @@ bool Figure(std::int32_t typ, Extended s, Extended h, std::array<TVertex, 4>& fi
 
 // Round(((p × q + anchor) ∓ r × t) × 200 / side), the steps in this order: one vertex coordinate
 // in pixels, the low 32 bits of the rounded value.
-std::int32_t VertexCoordinate(Extended p, Extended q, Extended anchor, Extended r,
-                              Extended t, bool subtract, Extended side) {
+std::int32_t VertexCoordinate(Extended p, Extended q, Extended anchor, Extended r, Extended t,
+                              bool subtract, Extended side) {
   Extended sum = Checked(Checked(p * q) + anchor);
   const Extended second = Checked(r * t);
   sum = Checked(subtract ? sum - second : sum + second);

@@ -21,7 +21,7 @@ struct TSheetLine {
   std::string name;        // lower-case letters a..z only; may be empty
   std::int32_t index = 0;  // the index digits' value; 0 when there are none
   bool indexFits = true;   // false when the index digits exceed 32 bits (index is then 0)
-  Extended value = 0;   // the number, by TextToExtended
+  Extended value = 0;      // the number, by TextToExtended
 };
 
 // "Fi1 = 8.00E+0000[V]" → {"fi", 1, 8.0}; "A = 4.60E+0000[m]" → {"a", 0, 4.6}.

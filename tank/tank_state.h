@@ -26,10 +26,10 @@ struct TCell {
 
 struct TElectrode {
   std::int32_t typ = 0;  // figure 1..4
-  Extended x = 0;     // anchor, metres along X
-  Extended y = 0;     // anchor, metres along Y
-  Extended alfa = 0;  // turn, radians (clockwise on screen, Y points down)
-  Extended Fi = 0;    // potential, volts
+  Extended x = 0;        // anchor, metres along X
+  Extended y = 0;        // anchor, metres along Y
+  Extended alfa = 0;     // turn, radians (clockwise on screen, Y points down)
+  Extended Fi = 0;       // potential, volts
 };
 
 struct TProbe {
@@ -66,7 +66,7 @@ using TGrid = TCell[kGridSize][kGridSize];  // [X][Y]: X the picture column, Y t
 struct TTank {
   TGrid Vana;                  // the potential grid, [X][Y]
   std::int32_t IterTotal = 0;  // iterations since the last set-up, wraps at 32 bits
-  Extended TankSide = 0;    // the sheet's A, metres
+  Extended TankSide = 0;       // the sheet's A, metres
   TSigmas Sigma;               // conductivities / 100
   TElectrodes Electrode;       // the four electrodes
   TProbes Probe;               // the ten probe points

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <cstdint>
 #include <random>
-#include <utility>
 #include <string>
+#include <utility>
 
 #include "differential.h"
 #include "extended.h"
@@ -313,10 +313,14 @@ TEST(ExtendedInterfaceMean, FastPathGivesThePlainIntegerAndFlags) {
 // 3), thirds and quarters, a prime denominator (the default sheet's), extreme ratios and
 // negative pairs, with neighbours over the whole 32-bit range and around every sign change.
 TEST(ExtendedInterfaceMean, EstimateGivesThePlainIntegerAtAndNearHalves) {
-  const std::pair<Soft, Soft> pairs[] = {
-      {Soft(1), Soft(1)},       {Soft(1), Soft(3)},        {Soft(2), Soft(1)},
-      {Soft(253), Soft(1540)},  {Soft(-5), Soft(-7)},      {Soft(1) / 3, Soft(2) / 3},
-      {Soft(1), Soft(1) / 1000000000}, {Ldexp(Soft(1), -900), Ldexp(Soft(3), -900)}};
+  const std::pair<Soft, Soft> pairs[] = {{Soft(1), Soft(1)},
+                                         {Soft(1), Soft(3)},
+                                         {Soft(2), Soft(1)},
+                                         {Soft(253), Soft(1540)},
+                                         {Soft(-5), Soft(-7)},
+                                         {Soft(1) / 3, Soft(2) / 3},
+                                         {Soft(1), Soft(1) / 1000000000},
+                                         {Ldexp(Soft(1), -900), Ldexp(Soft(3), -900)}};
   std::mt19937_64 random(11);
   for (const auto& [s1, s2] : pairs) {
     const Soft sum = s1 + s2;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "fast/fast_relax.h"
 #include "extended.h"
+#include "fast/fast_relax.h"
 #include "fault.h"
 #include "fuzz_support.h"
 #include "fuzz_targets.h"

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "locale_pin.h"
+#include "native.h"
 #include "number_format.h"
 #include "test_support.h"
-#include "native.h"
 
 namespace message {
 namespace {
@@ -91,8 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FormatRow{1e-10_x, "1.00000000000000E-010", "two exponent digits get a zero"},
                       FormatRow{1e100_x, "1.00000000000000E+100", "three exponent digits"},
                       FormatRow{1.5e-300_x, "1.50000000000000E-300", "a tiny value"},
-                      FormatRow{extended::FromLongDouble(std::strtold("1e1000", nullptr)), "1.00000000000000E+1000",
-                                "four exponent digits where needed"}),
+                      FormatRow{extended::FromLongDouble(std::strtold("1e1000", nullptr)),
+                                "1.00000000000000E+1000", "four exponent digits where needed"}),
     RowName{});
 
 TEST_F(PinnedLocale, FormatNumberUsesTheGivenSeparator) {

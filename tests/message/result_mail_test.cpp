@@ -11,6 +11,7 @@
 
 #include "fault.h"
 #include "locale_pin.h"
+#include "native.h"
 #include "result_mail.h"
 #include "run.h"
 #include "setup.h"
@@ -18,7 +19,6 @@
 #include "surface.h"
 #include "tank_state.h"
 #include "test_support.h"
-#include "native.h"
 
 namespace message {
 namespace {
@@ -296,7 +296,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  "a probe whose cell rounds to 201"},
                       OutsideRow{15, -0.02_x, 1.472_x, "Probe point 15 lies outside the tank",
                                  "a probe whose cell rounds to minus 1"},
-                      OutsideRow{12, 98784247923.0_x, 0.851_x, "Probe point 12 lies outside the tank",
+                      OutsideRow{12, 98784247923.0_x, 0.851_x,
+                                 "Probe point 12 lies outside the tank",
                                  "a probe so far away that its cell's low 32 bits are 5"}),
     RowName{});
 

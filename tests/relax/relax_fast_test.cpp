@@ -18,12 +18,12 @@
 #include "fast/pipeline.h"
 #include "fault.h"
 #include "interface_rule.h"
+#include "native.h"
 #include "relax.h"
 #include "setup.h"
 #include "sheet.h"
 #include "surface.h"
 #include "tank_state.h"
-#include "native.h"
 
 namespace tank {
 namespace {
@@ -297,10 +297,8 @@ const TCase kCases[] = {
     {"OppositeConductivities", RandomField, 5, -1, 20, 1},
     {"BothConductivitiesZeroFaultsInvalid", Electrodes, 0, 0, 30, 10},
     {"SumZeroFaultsDivisionByZero", RandomField, 1, -1, 30, 10},
-    {"InfiniteConductivityFaultsInvalid", Electrodes, Extended::Infinity(),
-     1, 10, 1},
-    {"HugeConductivityOverflows", RandomField, Extended::Max() / 4, 1, 10,
-     1},
+    {"InfiniteConductivityFaultsInvalid", Electrodes, Extended::Infinity(), 1, 10, 1},
+    {"HugeConductivityOverflows", RandomField, Extended::Max() / 4, 1, 10, 1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Fields, FastMatchesPlain, ::testing::ValuesIn(kCases),

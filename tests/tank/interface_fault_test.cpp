@@ -15,13 +15,13 @@
 
 #include "fault.h"
 #include "interface_rule.h"
+#include "native.h"
 #include "relax.h"
 #include "run.h"
 #include "setup.h"
 #include "surface.h"
 #include "tank_state.h"
 #include "test_support.h"
-#include "native.h"
 
 namespace tank {
 namespace {

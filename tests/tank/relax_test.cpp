@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "fault.h"
+#include "native.h"
 #include "relax.h"
 #include "setup.h"
 #include "sheet.h"
 #include "surface.h"
 #include "tank_state.h"
 #include "test_support.h"
-#include "native.h"
 
 namespace tank {
 namespace {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fault.h"
+#include "native.h"
 #include "picture.h"
 #include "relax.h"
 #include "setup.h"
@@ -16,7 +17,6 @@
 #include "surface.h"
 #include "tank_state.h"
 #include "test_support.h"
-#include "native.h"
 
 namespace tank {
 namespace {

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "fault.h"
+#include "native.h"
 #include "sheet.h"
 #include "tank_state.h"
 #include "test_support.h"
-#include "native.h"
 
 namespace tank {
 namespace {
@@ -107,7 +107,8 @@ TEST_P(ParseSheetLineTest, SplitsNameIndexAndValue) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, ParseSheetLineTest,
     ::testing::Values(
-        SheetLineRow{"A = 4.60E+0000[m]", "a", 0, true, 4.6_x, "A without index digits has index 0"},
+        SheetLineRow{"A = 4.60E+0000[m]", "a", 0, true, 4.6_x,
+                     "A without index digits has index 0"},
         SheetLineRow{"Fi1 = 8.00E+0000[V]", "fi", 1, true, 8, "Fi1 names the key fi"},
         SheetLineRow{"FI1 = 8.00E+0000[V]", "fi", 1, true, 8, "upper case name"},
         SheetLineRow{"fI1 = 8.00e+0000[V]", "fi", 1, true, 8,
@@ -192,9 +193,10 @@ void FillDefaultParameters(TTank& tank) {
   tank.Electrode[2] = {4, 2.83_x, 1.56_x, 4.712_x, 1};
   tank.Electrode[3] = {2, 1.33_x, 3.7_x, 1.571_x, 10};
   tank.Electrode[4] = {2, 3.22_x, 3.57_x, 3.142_x, 3};
-  const Extended probes[10][2] = {
-      {0.253_x, 0.759_x}, {0.736_x, 0.23_x},  {1.127_x, 0.851_x}, {1.449_x, 4.324_x}, {2.162_x, 3.565_x},
-      {2.507_x, 1.472_x}, {3.036_x, 1.173_x}, {3.335_x, 4.37_x},  {3.91_x, 3.174_x},  {4.485_x, 2.231_x}};
+  const Extended probes[10][2] = {{0.253_x, 0.759_x}, {0.736_x, 0.23_x},  {1.127_x, 0.851_x},
+                                  {1.449_x, 4.324_x}, {2.162_x, 3.565_x}, {2.507_x, 1.472_x},
+                                  {3.036_x, 1.173_x}, {3.335_x, 4.37_x},  {3.91_x, 3.174_x},
+                                  {4.485_x, 2.231_x}};
   for (int p = 10; p <= 19; ++p) tank.Probe[p] = {probes[p - 10][0], probes[p - 10][1]};
 }
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "fault.h"
+#include "native.h"
 #include "tank_state.h"
 #include "test_support.h"
-#include "native.h"
 
 namespace tank {
 namespace {

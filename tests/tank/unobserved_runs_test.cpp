@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "count.h"
+#include "native.h"
 #include "run.h"
 #include "setup.h"
 #include "sheet.h"
 #include "test_support.h"
-#include "native.h"
 
 namespace tank {
 namespace {

@@ -15,8 +15,8 @@
 #include <QWindow>
 
 #include "form1.h"
-#include "start_up.h"
 #include "native.h"
+#include "start_up.h"
 #include "tank_global.h"
 #include "window_driver.h"
 
