@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "fault.h"
+#include "largest_change.h"
 #include "picture.h"
 
 namespace tank {
@@ -14,22 +15,6 @@ void CopyInteriorToRef(TTank& tank) {
   for (int X = 1; X < kGridLast; ++X) {
     for (int Y = 1; Y < kGridLast; ++Y) tank.VanaRef[X][Y].Value = tank.Vana[X][Y].Value;
   }
-}
-
-// |new − old| over the free interior cells, in 32 bits (a difference beyond 32 bits wraps).
-std::int32_t LargestChange(const TTank& tank) {
-  std::int32_t largest = 0;
-  for (int X = 1; X < kGridLast; ++X) {
-    for (int Y = 1; Y < kGridLast; ++Y) {
-      if (!tank.Vana[X][Y].Free) continue;
-      const std::uint32_t diff = static_cast<std::uint32_t>(tank.Vana[X][Y].Value) -
-                                 static_cast<std::uint32_t>(tank.VanaRef[X][Y].Value);
-      const auto signedDiff = static_cast<std::int32_t>(diff);
-      const std::uint32_t magnitude = signedDiff < 0 ? 0U - diff : diff;
-      largest = std::max(largest, static_cast<std::int32_t>(magnitude));
-    }
-  }
-  return largest;
 }
 
 void MarkProbes(const TTank& tank, TSurface& surface) {
@@ -71,7 +56,7 @@ std::int32_t RunRelaxation(TTank& tank, TSurface& surface, std::int32_t N,
   Relax(tank, N / kBatches, kBatches, progress, relax);
   DrawGrid(surface, tank);
   tank.IterTotal = WrappingAdd(tank.IterTotal, N);
-  const std::int32_t largest = LargestChange(tank);
+  const std::int32_t largest = LargestChangeSinceRef(tank);
   MarkProbes(tank, surface);
   return largest;
 }
