@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cfloat>
+#include <cmath>
 
 namespace extended {
 namespace {
@@ -142,6 +144,23 @@ TInterfaceMean<Soft>::TInterfaceMean(Soft sigma1, Soft sigma2, Soft sigmaSum)
   const std::int32_t largest = std::max(f1_.exponent, f2_.exponent) + 63;
   reciprocal_ = static_cast<std::uint64_t>(~u128{0} / sum_.m);  // − 2^64: the top bit drops
   fast_ = largest <= 16342 && largest - (sum_.exponent + 63) <= 29;
+  // The estimate's bound holds for binary64 arithmetic without excess precision only.
+#if FLT_EVAL_METHOD == 0
+  // The bound also needs |σ1| + |σ2| = |Σ| (within the sum's rounding): Σ is their sum.
+  unsigned sumFlags = 0;
+  const bool sumOfBoth = soft::Add(sigma1.Bits(), sigma2.Bits(), sumFlags) == sigmaSum.Bits();
+  estimate_ = fast_ && sumOfBoth && f1_.negative == f2_.negative;
+#endif
+  if (!estimate_) return;
+  // σ / Σ = (m / m_Σ) × 2^(e − e_Σ), |σ / Σ| ≤ 1: three roundings (the conversions of the
+  // significands and the division; the scaling is exact but below the normal range).
+  auto ratio = [this](const TFactor& f) {
+    const double quotient = static_cast<double>(f.m) / static_cast<double>(sum_.m);
+    const double magnitude = std::ldexp(quotient, f.exponent - sum_.exponent);
+    return f.negative != sum_.negative ? -magnitude : magnitude;
+  };
+  ratio1_ = ratio(f1_);
+  ratio2_ = ratio(f2_);
 }
 
 std::int64_t TInterfaceMean<Soft>::Fast(std::int32_t above, std::int32_t below) const {

@@ -8,7 +8,8 @@
 // it is the fast path of the interface row: where no step can raise a flag (conductivities
 // normal, their exponents apart by little enough; see CannotFault) it keeps every rounding in
 // 64-bit integer arithmetic, the 128-by-64 division by a precomputed reciprocal, elsewhere it runs
-// the plain form.
+// the plain form. Before that, where both conductivities have the same sign, an estimate in
+// binary64 decides the integer whenever the quotient lies clearly away from a half (see Estimate).
 //
 //   TInterfaceMean<Soft> mean(sigma1, sigma2, sigma1 + sigma2);  mean(above, below);
 #pragma once
@@ -47,6 +48,8 @@ class TInterfaceMean<Soft> {
 
   std::int64_t operator()(std::int32_t above, std::int32_t below) const {
     if (!fast_) return InterfaceMeanPlain(above, below, sigma1_, sigma2_, sigmaSum_);
+    std::int64_t estimated = 0;
+    if (estimate_ && Estimate(above, below, estimated)) return estimated;
     return Fast(above, below);
   }
 
@@ -63,6 +66,22 @@ class TInterfaceMean<Soft> {
   };
   std::int64_t Fast(std::int32_t above, std::int32_t below) const;
 
+  // The integer from above × σ1/Σ + below × σ2/Σ in binary64, where that is at least 2^-16 away
+  // from the nearest half: then it is the rounding of the extended quotient (for σ1 and σ2 of one
+  // sign, |above|, |below| ≤ 2^31: the binary64 error is below 2^-19, that of the extended
+  // steps below 2^-31). False otherwise (about one cell in 2^15): the exact path decides.
+  bool Estimate(std::int32_t above, std::int32_t below, std::int64_t& value) const {
+    const double mean = static_cast<double>(above) * ratio1_ + static_cast<double>(below) * ratio2_;
+    // floor(mean): |mean| < 2^32, so the truncation to an integer is exact and in range.
+    double whole = static_cast<double>(static_cast<std::int64_t>(mean));
+    if (whole > mean) whole -= 1;
+    const double fraction = mean - whole;  // exact: whole and mean are within 1
+    constexpr double kMargin = 1.0 / 65536;
+    if (fraction > 0.5 - kMargin && fraction < 0.5 + kMargin) return false;
+    value = static_cast<std::int64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+    return true;
+  }
+
   Soft sigma1_;
   Soft sigma2_;
   Soft sigmaSum_;
@@ -71,6 +90,9 @@ class TInterfaceMean<Soft> {
   TFactor f2_;
   TFactor sum_;
   std::uint64_t reciprocal_ = 0;  // of sum_.m, for the division (see interface_mean.cpp)
+  bool estimate_ = false;  // σ1, σ2 of one sign, Σ their sum, binary64 without excess precision
+  double ratio1_ = 0;      // σ1 / Σ, within 3 × 2^-53 relative (or 2^-1074 absolute)
+  double ratio2_ = 0;      // σ2 / Σ
 };
 
 }  // namespace extended

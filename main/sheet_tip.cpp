@@ -3,15 +3,17 @@
 #include <charconv>
 #include <cstdint>
 
+#include "native.h"
+
 namespace {
 
 using tank::TSheetIdle;
 using tank::TSheetKey;
 
-std::string NumberText(long double value) {
+std::string NumberText(Extended value) {
   char text[64];
-  const auto result =
-      std::to_chars(std::begin(text), std::end(text), value, std::chars_format::general, 15);
+  const auto result = std::to_chars(std::begin(text), std::end(text), extended::ToLongDouble(value),
+                                    std::chars_format::general, 15);
   return std::string(text, result.ptr);
 }
 

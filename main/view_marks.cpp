@@ -1,6 +1,5 @@
 #include "view_marks.h"
 
-#include <cfenv>
 #include <charconv>
 #include <optional>
 #include <system_error>
@@ -8,6 +7,7 @@
 #include "cell_tip.h"
 #include "fault.h"
 #include "largest_change.h"
+#include "native.h"
 
 namespace {
 
@@ -15,9 +15,8 @@ constexpr std::int32_t kMicrovoltsPerVolt = 1000000;
 
 // The cell of a point, or nothing where ToCell would fault or the cell lies off the grid. The
 // floating-point environment is left as it was: the tank's next entry point starts clean anyway.
-std::optional<std::pair<int, int>> CellOf(const tank::TTank& tank, long double x, long double y) {
-  std::fenv_t saved;
-  std::feholdexcept(&saved);
+std::optional<std::pair<int, int>> CellOf(const tank::TTank& tank, Extended x, Extended y) {
+  const extended::TFlagScope quiet;
   std::optional<std::pair<int, int>> cell;
   try {
     tank::ClearFloatFlags();
@@ -26,12 +25,12 @@ std::optional<std::pair<int, int>> CellOf(const tank::TTank& tank, long double x
     if (tank::OnGrid(X) && tank::OnGrid(Y)) cell = {static_cast<int>(X), static_cast<int>(Y)};
   } catch (const tank::TFault&) {
   }
-  std::fesetenv(&saved);
   return cell;
 }
 
-std::string Decimal(long double value, std::chars_format format, int precision,
+std::string Decimal(Extended extendedValue, std::chars_format format, int precision,
                     std::string_view separator) {
+  const long double value = extended::ToLongDouble(extendedValue);
   char text[128];
   auto result = std::to_chars(std::begin(text), std::end(text), value, format, precision);
   if (result.ec != std::errc()) {  // too long written out in full: a huge coordinate
@@ -89,12 +88,8 @@ std::string ViewStatusText(const tank::TTank& tank, const TTankStep& step) {
 }
 
 std::string CellPlaceText(const tank::TTank& tank, int X, int Y, std::string_view separator) {
-  std::fenv_t saved;
-  std::feholdexcept(&saved);
-  const long double cellSide = tank.TankSide / tank::kGridLast;
-  std::string text = "x " + Decimal(X * cellSide, std::chars_format::fixed, 3, separator) +
-                     " m, y " + Decimal(Y * cellSide, std::chars_format::fixed, 3, separator) +
-                     " m";
-  std::fesetenv(&saved);
-  return text;
+  const extended::TFlagScope quiet;
+  const Extended cellSide = tank.TankSide / tank::kGridLast;
+  return "x " + Decimal(Extended(X) * cellSide, std::chars_format::fixed, 3, separator) + " m, y " +
+         Decimal(Extended(Y) * cellSide, std::chars_format::fixed, 3, separator) + " m";
 }

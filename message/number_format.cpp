@@ -3,10 +3,9 @@
 #include <langinfo.h>
 #include <locale.h>
 
-#include <cfenv>
-#include <cmath>
 #include <cstdint>
 
+#include "extended.h"
 #include "power_of_ten.h"
 
 namespace message {
@@ -20,7 +19,7 @@ constexpr std::int64_t kTen18 = 1000000000000000000;
 
 // magnitude × 10^p (divided by 10^−p for negative p), in steps that stay within the extended
 // range, so that the smallest magnitudes scale up as well as ordinary ones.
-long double ScaleByPowerOfTen(long double magnitude, int p) {
+Extended ScaleByPowerOfTen(Extended magnitude, int p) {
   constexpr int kStep = 4000;
   while (p > kStep) {
     magnitude *= PowerOfTen(kStep);
@@ -33,12 +32,16 @@ long double ScaleByPowerOfTen(long double magnitude, int p) {
   return p >= 0 ? magnitude * PowerOfTen(p) : magnitude / PowerOfTen(-p);
 }
 
-// The 18 leading digits of the magnitude, with `exponent` the power of ten of the first one.
-std::int64_t EighteenDigits(long double magnitude, int& exponent) {
-  exponent = static_cast<int>(std::floor(std::log10(magnitude)));
+// The 18 leading digits of the magnitude, with `exponent` the power of ten of the first one. The
+// first guess (floor(log10) or one less) is corrected by the digits' count. Where two exponents
+// both give 18 digits (a magnitude within the scaling's rounding of a power of ten), the digits
+// are 99999999999999999x and 10000000000000000x, which both write "1.00000000000000" and the
+// higher exponent: the text does not depend on the guess.
+std::int64_t EighteenDigits(Extended magnitude, int& exponent) {
+  exponent = extended::DecimalExponent(magnitude);
   std::int64_t digits = 0;
   for (int attempt = 0; attempt < 4; ++attempt) {
-    digits = std::llrint(ScaleByPowerOfTen(magnitude, 17 - exponent));
+    digits = RoundToInt64(ScaleByPowerOfTen(magnitude, 17 - exponent));
     if (digits >= kTen18) {
       ++exponent;
     } else if (digits < kTen17) {
@@ -58,10 +61,10 @@ std::string ExponentText(int exponent) {
   return text;
 }
 
-std::string FormatFinite(long double value, const std::string& separator) {
+std::string FormatFinite(Extended value, const std::string& separator) {
   if (value == 0) return "0" + separator + "00000000000000E+000";
   int exponent = 0;
-  const std::int64_t eighteen = EighteenDigits(std::fabs(value), exponent);
+  const std::int64_t eighteen = EighteenDigits(Fabs(value), exponent);
   std::int64_t fifteen = eighteen / 1000;
   if (eighteen % 1000 >= 500) ++fifteen;  // the sixteenth digit is 5 or more
   if (fifteen == kTen15) {                // carry out of the first digit
@@ -80,15 +83,12 @@ std::string FormatFinite(long double value, const std::string& separator) {
 
 }  // namespace
 
-std::string FormatNumber(long double value, const std::string& separator) {
-  if (std::isnan(value)) return "NAN";
-  if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
+std::string FormatNumber(Extended value, const std::string& separator) {
+  if (IsNan(value)) return "NAN";
+  if (IsInf(value)) return SignBit(value) ? "-INF" : "INF";
   // Writing a number never faults: the scaling stays in range, and its flags are dropped.
-  std::fenv_t saved;
-  std::feholdexcept(&saved);
-  std::string text = FormatFinite(value, separator);
-  std::fesetenv(&saved);
-  return text;
+  const extended::TFlagScope quiet;
+  return FormatFinite(value, separator);
 }
 
 std::string DecimalSeparator() {

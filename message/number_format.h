@@ -9,10 +9,12 @@
 
 #include <string>
 
+#include "extended.h"
+
 namespace message {
 
 // `separator` is the decimal separator, "." or the locale's (see DecimalSeparator()).
-std::string FormatNumber(long double value, const std::string& separator = ".");
+std::string FormatNumber(Extended value, const std::string& separator = ".");
 
 // The decimal separator of the environment's numeric locale (LC_ALL, then LC_NUMERIC, then
 // LANG), or "." where it gives none or names a locale this machine lacks.

@@ -8,23 +8,23 @@ namespace {
 
 using tank::TTank;
 
-constexpr long double kMicrovoltsPerVolt = 1000000;
+constexpr std::int32_t kMicrovoltsPerVolt = 1000000;
 
 // The potential at probe i in volts; faults as ToCell does, or when its cell lies off the grid.
-long double ProbePotential(const TTank& tank, int i) {
+Extended ProbePotential(const TTank& tank, int i) {
   const std::int64_t X = tank::ToCellWide(tank.Probe[i].x, tank.TankSide);
   const std::int64_t Y = tank::ToCellWide(tank.Probe[i].y, tank.TankSide);
   if (!tank::OnGrid(X) || !tank::OnGrid(Y)) throw tank::TFault::ProbeOutside(i);
-  return static_cast<long double>(tank.Vana[X][Y].Value) / kMicrovoltsPerVolt;
+  return Extended(tank.Vana[X][Y].Value) / kMicrovoltsPerVolt;
 }
 
 // E at cell (99, 99), V/m: the central difference along X over twice the cell spacing.
-long double FieldValue(const TTank& tank) {
+Extended FieldValue(const TTank& tank) {
   const std::uint32_t diff = static_cast<std::uint32_t>(tank.Vana[98][99].Value) -
                              static_cast<std::uint32_t>(tank.Vana[100][99].Value);
   const auto d = static_cast<std::int32_t>(diff);  // 32-bit, wrapping
-  const long double w = tank::Checked(tank::Checked(tank.TankSide * 2) / 200);
-  const long double volts = tank::Checked(static_cast<long double>(d) / kMicrovoltsPerVolt);
+  const Extended w = tank::Checked(tank::Checked(tank.TankSide * 2) / 200);
+  const Extended volts = tank::Checked(Extended(d) / kMicrovoltsPerVolt);
   return tank::Checked(volts / w);
 }
 

@@ -1,12 +1,7 @@
 #include "fault.h"
 
-#include <cfenv>
-#include <cmath>
-
 namespace tank {
 namespace {
-
-constexpr int kFaultFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
 
 const char* TextOf(TFault::TKind kind) {
   switch (kind) {
@@ -32,33 +27,34 @@ TFault TFault::ProbeOutside(int probe) {
 }
 
 void ClearFloatFlags() {
-  std::feclearexcept(kFaultFlags);
+  extended::ClearFlags();
 }
 
 bool FloatFlagsRaised() {
-  return std::fetestexcept(kFaultFlags) != 0;
+  return extended::TestFlags() != 0;
 }
 
 void CheckFloatFlags() {
-  const int raised = std::fetestexcept(kFaultFlags);
+  const unsigned raised = extended::TestFlags();
   if (raised == 0) return;
-  std::feclearexcept(kFaultFlags);
-  if ((raised & FE_INVALID) != 0) throw TFault(TFault::TKind::Invalid);
-  if ((raised & FE_DIVBYZERO) != 0) throw TFault(TFault::TKind::DivisionByZero);
+  extended::ClearFlags();
+  if ((raised & extended::kInvalid) != 0) throw TFault(TFault::TKind::Invalid);
+  if ((raised & extended::kDivByZero) != 0) throw TFault(TFault::TKind::DivisionByZero);
   throw TFault(TFault::TKind::Overflow);
 }
 
-std::int64_t RoundToInt64(long double value) {
-  // llrintl rounds in the current mode (to nearest, ties to even) and raises FE_INVALID when the
-  // result does not fit 64 bits, as the x87 store does.
-  long long rounded = std::llrintl(value);
+std::int64_t CheckedRoundToInt64(Extended value) {
+  // To nearest, ties to even (llrintl); the invalid flag where the result does not fit 64 bits,
+  // as the x87 store raises it.
+  std::int64_t rounded = RoundToInt64(value);
   Settle(rounded);
   CheckFloatFlags();
   return rounded;
 }
 
-std::int32_t RoundToInt32(long double value) {
-  const auto low = static_cast<std::uint32_t>(static_cast<std::uint64_t>(RoundToInt64(value)));
+std::int32_t CheckedRoundToInt32(Extended value) {
+  const auto low =
+      static_cast<std::uint32_t>(static_cast<std::uint64_t>(CheckedRoundToInt64(value)));
   return static_cast<std::int32_t>(low);
 }
 

@@ -2,8 +2,10 @@
 //
 // Every floating-point step that can go wrong (an invalid operation, a division by zero, an
 // overflow) is followed by CheckFloatFlags(), which turns a raised flag into a TFault carrying the
-// platform's exact text. Underflow, denormal operands and inexact results pass silently. Nothing
-// is undone when a fault is thrown: the caller sees the state as it stood at the faulting step.
+// platform's exact text. The flags are those of the extended type (extended.h): the hardware's
+// IEEE flags, or this thread's flags of the software form. Underflow, denormal operands and inexact
+// results pass silently. Nothing is undone when a fault is thrown: the caller sees the state as it
+// stood at the faulting step.
 //
 // Besides the three floating-point faults there is one of this program's own: a probe point whose
 // cell lies outside the grid, which must never be read.
@@ -13,6 +15,8 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+
+#include "extended.h"
 
 namespace tank {
 
@@ -59,6 +63,10 @@ template <class T>
 inline void Settle(T& value) {
   asm volatile("" : "+m"(value) : : "memory");
 }
+// The same for an extended value (chosen over extended::Settle, which has no memory clobber).
+inline void Settle(Extended& value) {
+  asm volatile("" : "+m"(value) : : "memory");
+}
 
 // `value`, from the optimiser's point of view computed anew: an operation on it cannot reuse the
 // result of the same operation done earlier on the same operands. Where a fault is found by
@@ -72,17 +80,18 @@ inline T Opaque(T value) {
 
 // The result of one floating-point step, checked at once: throws the TFault of a flag it raised.
 // Every step that can fault goes through this, so that a fault names the step that raised it.
-inline long double Checked(long double value) {
+inline Extended Checked(Extended value) {
   Settle(value);
   CheckFloatFlags();
   return value;
 }
 
 // Rounds to the nearest integer, ties to even, into 64 bits (an invalid-operation fault beyond
-// that range or for a NaN), and keeps the low 32 bits, as a 32-bit field of the tank does.
-std::int32_t RoundToInt32(long double value);
+// that range or for a NaN), and keeps the low 32 bits, as a 32-bit field of the tank does (not
+// the 32-bit store of extended::RoundToInt32, which faults beyond 32 bits).
+std::int32_t CheckedRoundToInt32(Extended value);
 
 // The same rounding, keeping all 64 bits.
-std::int64_t RoundToInt64(long double value);
+std::int64_t CheckedRoundToInt64(Extended value);
 
 }  // namespace tank

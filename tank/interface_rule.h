@@ -8,7 +8,8 @@
 // nearest integer, ties to even, into 64 bits, of which the cell keeps the low 32 bits.
 //
 // Two forms of the same operations:
-// - InterfaceValueUnchecked looks at no flag. It is exact wherever no step can fault, which
+// - InterfaceValueUnchecked (and TInterfaceRow, its form for a whole row of one pair of
+//   conductivities) looks at no flag. It is exact wherever no step can fault, which
 //   InterfaceCannotFault tells for a pair of conductivities, whatever the neighbours hold.
 // - InterfaceValue throws the TFault of the first step that faults, in the order above
 //   ("Floating point overflow" for a product beyond the extended range, even though the rounding
@@ -16,47 +17,87 @@
 //   written; the caller's state is as it stood before the cell.
 #pragma once
 
-#include <cmath>
 #include <cstdint>
 
+#include "extended.h"
 #include "fault.h"
+#include "interface_mean.h"
 
 namespace tank {
 
-// Round to nearest in the current rounding mode (ties to even) into 64 bits: llrintl, inline (a
-// library call per cell costs more than the vector work of a row). Out of range or NaN: the
-// invalid flag and the integer indefinite, as llrintl gives them.
-inline std::int64_t RoundToInt64Unchecked(long double value) {
-#if defined(__x86_64__) || defined(__i386__)
-  std::int64_t rounded;
-  asm("fistpll %0" : "=m"(rounded) : "t"(value) : "st");
-  return rounded;
+#if QUELLOR_SOFT_EXTENDED
+
+// The rule without fault checks; sigmaSum is Sigma[1] + Sigma[2], formed once by the caller.
+inline std::int32_t InterfaceValueUnchecked(std::int32_t above, std::int32_t below, Extended sigma1,
+                                            Extended sigma2, Extended sigmaSum) {
+  const auto rounded = static_cast<std::uint64_t>(
+      extended::InterfaceMeanPlain(above, below, sigma1, sigma2, sigmaSum));
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(rounded));
+}
+
+// The rule without fault checks for one pair of conductivities: in the software form the
+// weighted mean in 64-bit integer arithmetic where no step can fault (extended/interface_mean.h),
+// the same bits as InterfaceValueUnchecked.
+class TInterfaceRow {
+ public:
+  TInterfaceRow(Extended sigma1, Extended sigma2, Extended sigmaSum)
+      : mean_(sigma1, sigma2, sigmaSum) {}
+  std::int32_t operator()(std::int32_t above, std::int32_t below) const {
+    const auto rounded = static_cast<std::uint64_t>(mean_(above, below));
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(rounded));
+  }
+
+ private:
+  extended::TInterfaceMean<Extended> mean_;
+};
+
 #else
-  return std::llrintl(value);
-#endif
+
+// Round to nearest in the current rounding mode (ties to even) into 64 bits: llrintl, inline and
+// not volatile (a library call per cell costs more than the vector work of a row, and the
+// optimiser may schedule it freely). Out of range or NaN: the invalid flag and the integer
+// indefinite, as llrintl gives them.
+inline std::int64_t RoundToInt64Unchecked(Extended value) {
+  std::int64_t rounded;
+  asm("fistpll %0" : "=m"(rounded) : "t"(value.Native()) : "st");
+  return rounded;
 }
 
 // The rule without fault checks; sigmaSum is Sigma[1] + Sigma[2], formed once by the caller.
-inline std::int32_t InterfaceValueUnchecked(std::int32_t above, std::int32_t below,
-                                            long double sigma1, long double sigma2,
-                                            long double sigmaSum) {
-  const long double mean =
-      (static_cast<long double>(below) * sigma2 + static_cast<long double>(above) * sigma1) /
-      sigmaSum;
+inline std::int32_t InterfaceValueUnchecked(std::int32_t above, std::int32_t below, Extended sigma1,
+                                            Extended sigma2, Extended sigmaSum) {
+  const Extended mean = (Extended(below) * sigma2 + Extended(above) * sigma1) / sigmaSum;
   const auto rounded = static_cast<std::uint64_t>(RoundToInt64Unchecked(mean));
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(rounded));
 }
 
+// The rule without fault checks for one pair of conductivities (the hardware's operations).
+class TInterfaceRow {
+ public:
+  TInterfaceRow(Extended sigma1, Extended sigma2, Extended sigmaSum)
+      : sigma1_(sigma1), sigma2_(sigma2), sigmaSum_(sigmaSum) {}
+  std::int32_t operator()(std::int32_t above, std::int32_t below) const {
+    return InterfaceValueUnchecked(above, below, sigma1_, sigma2_, sigmaSum_);
+  }
+
+ private:
+  Extended sigma1_;
+  Extended sigma2_;
+  Extended sigmaSum_;
+};
+
+#endif
+
 // The rule step by step, each step checked on operands computed anew: the value, or the TFault
 // of the first step that faults. Slower; InterfaceValue calls it once the flags told of a fault.
-std::int32_t InterfaceValueStepwise(std::int32_t above, std::int32_t below, long double sigma1,
-                                    long double sigma2);
+std::int32_t InterfaceValueStepwise(std::int32_t above, std::int32_t below, Extended sigma1,
+                                    Extended sigma2);
 
 // The rule with its faults: straight through while nothing faults (the flags are sticky, so one
 // look at the end suffices), step by step to name the fault when something did.
-inline std::int32_t InterfaceValue(std::int32_t above, std::int32_t below, long double sigma1,
-                                   long double sigma2) {
-  long double sigmaSum = sigma1 + sigma2;
+inline std::int32_t InterfaceValue(std::int32_t above, std::int32_t below, Extended sigma1,
+                                   Extended sigma2) {
+  Extended sigmaSum = sigma1 + sigma2;
   Settle(sigmaSum);
   std::int32_t value = InterfaceValueUnchecked(above, below, sigma1, sigma2, sigmaSum);
   Settle(value);
@@ -68,6 +109,6 @@ inline std::int32_t InterfaceValue(std::int32_t above, std::int32_t below, long 
 // finite and at most 2^-40 of the largest extended value (no product or sum overflows), their
 // sum not 0, and |Sigma[1]| + |Sigma[2]| at most 2^28 × |Sigma[1] + Sigma[2]| (the quotient
 // stays below 2^60, so its rounding fits 64 bits).
-bool InterfaceCannotFault(long double sigma1, long double sigma2);
+bool InterfaceCannotFault(Extended sigma1, Extended sigma2);
 
 }  // namespace tank

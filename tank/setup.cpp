@@ -1,7 +1,6 @@
 #include "setup.h"
 
 #include <array>
-#include <cmath>
 
 #include "fault.h"
 #include "picture.h"
@@ -11,12 +10,12 @@ namespace tank {
 namespace {
 
 struct TVertex {
-  long double u;
-  long double v;
+  Extended u;
+  Extended v;
 };
 
 // The figure of each typ in the electrode's own frame; s the size, h = s / 2.
-bool Figure(std::int32_t typ, long double s, long double h, std::array<TVertex, 4>& figure) {
+bool Figure(std::int32_t typ, Extended s, Extended h, std::array<TVertex, 4>& figure) {
   switch (typ) {
     case 1:  // square centred on the anchor
       figure = {{{-h, h}, {h, h}, {h, -h}, {-h, -h}}};
@@ -37,13 +36,13 @@ bool Figure(std::int32_t typ, long double s, long double h, std::array<TVertex, 
 
 // Round(((p × q + anchor) ∓ r × t) × 200 / side), the steps in this order: one vertex coordinate
 // in pixels, the low 32 bits of the rounded value.
-std::int32_t VertexCoordinate(long double p, long double q, long double anchor, long double r,
-                              long double t, bool subtract, long double side) {
-  long double sum = Checked(Checked(p * q) + anchor);
-  const long double second = Checked(r * t);
+std::int32_t VertexCoordinate(Extended p, Extended q, Extended anchor, Extended r, Extended t,
+                              bool subtract, Extended side) {
+  Extended sum = Checked(Checked(p * q) + anchor);
+  const Extended second = Checked(r * t);
   sum = Checked(subtract ? sum - second : sum + second);
-  const long double scaled = Checked(sum * 200);
-  return RoundToInt32(Checked(scaled / side));
+  const Extended scaled = Checked(sum * 200);
+  return CheckedRoundToInt32(Checked(scaled / side));
 }
 
 // Fixes every interior cell whose pixel shows a marker at the potential of that electrode.
@@ -54,22 +53,23 @@ void FixElectrodeCells(TTank& tank, const TSurface& surface) {
       if (c <= 0) continue;
       const int j = c / 50;  // the interior was cleared to black: only markers are positive
       if (!TElectrodes::Holds(j)) continue;
-      const long double microvolts = Checked(tank.Electrode[j].Fi * 1000000);
-      tank.Vana[X][Y] = TCell{RoundToInt32(microvolts), false};
+      const Extended microvolts = Checked(tank.Electrode[j].Fi * 1000000);
+      tank.Vana[X][Y] = TCell{CheckedRoundToInt32(microvolts), false};
     }
   }
 }
 
 }  // namespace
 
-void DrawElectrode(TSurface& surface, const TElectrode& electrode, TColor colour, long double a,
-                   long double b) {
-  const long double s = Checked(a / 10);
-  const long double h = Checked(s / 2);
+void DrawElectrode(TSurface& surface, const TElectrode& electrode, TColor colour, Extended a,
+                   Extended b) {
+  const Extended s = Checked(a / 10);
+  const Extended h = Checked(s / 2);
   std::array<TVertex, 4> figure{};
   if (!Figure(electrode.typ, s, h, figure)) return;
-  const long double co = Checked(std::cos(electrode.alfa));
-  const long double si = Checked(std::sin(electrode.alfa));
+  // The project's own sine and cosine (extended/trig.h), the same bits in both forms.
+  const Extended co = Checked(Cos(electrode.alfa));
+  const Extended si = Checked(Sin(electrode.alfa));
   std::array<TPoint, 4> points{};
   for (std::size_t k = 0; k < figure.size(); ++k) {
     const TVertex& f = figure[k];

@@ -25,8 +25,8 @@ namespace tank {
 // X = Round(((u co + x) − v si) × 200 / a), Y = Round(((v co + y) + u si) × 200 / b),
 // in exactly this order, with s = a / 10 the figure's size. Sets pen and brush to `colour`.
 // A typ other than 1..4 has no figure and draws nothing.
-void DrawElectrode(TSurface& surface, const TElectrode& electrode, TColor colour, long double a,
-                   long double b);
+void DrawElectrode(TSurface& surface, const TElectrode& electrode, TColor colour, Extended a,
+                   Extended b);
 
 // Every cell at 0 µV, the walls fixed and the interior free, each cell drawn as it is cleared
 // (Y outer, X inner): the picture shows a white border round a black interior. Never faults.

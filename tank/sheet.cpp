@@ -1,8 +1,6 @@
 #include "sheet.h"
 
 #include <algorithm>
-#include <cfenv>
-#include <cmath>
 
 #include "ascii_case.h"
 #include "fault.h"
@@ -40,23 +38,23 @@ bool IndexValue(std::string_view digits, std::int32_t& index) {
 // Exponents beyond this give infinity or 0 for any finite N of the extended range.
 constexpr std::int64_t kExponentLimit = 20000;
 
-long double Scale(long double n, std::int64_t k) {
-  if (n == 0 || std::isinf(n)) return n;
+Extended Scale(Extended n, std::int64_t k) {
+  if (n == 0 || IsInf(n)) return n;
   if (k >= 0) return n * PowerOfTen(k);
   return n / PowerOfTen(-k);
 }
 
 // Reads "[sign] digits [. digits] [e [sign] digits]"; see TextToExtended.
-long double ConvertValueText(std::string_view text) {
+Extended ConvertValueText(std::string_view text) {
   std::size_t pos = 0;
   const std::size_t end = text.size();
   bool negative = false;
   if (pos < end && (text[pos] == '+' || text[pos] == '-')) negative = text[pos++] == '-';
-  long double n = 0;
+  Extended n = 0;
   std::int64_t fractionDigits = 0;
   auto readDigits = [&](bool countThem) {
     while (pos < end && IsDigit(text[pos])) {
-      n = n * 10 + static_cast<long double>(text[pos] - '0');
+      n = n * 10 + Extended(text[pos] - '0');
       if (countThem) ++fractionDigits;
       ++pos;
     }
@@ -82,11 +80,11 @@ long double ConvertValueText(std::string_view text) {
   if (pos != end || signOnly) return n;  // malformed: the digits so far, unsigned, unscaled
   const std::int64_t k =
       std::clamp<std::int64_t>(exponent - fractionDigits, -kExponentLimit, kExponentLimit);
-  const long double magnitude = Scale(n, k);
+  const Extended magnitude = Scale(n, k);
   return negative ? -magnitude : magnitude;
 }
 
-void StoreElectrodeValue(TElectrode& electrode, const std::string& name, long double value) {
+void StoreElectrodeValue(TElectrode& electrode, const std::string& name, Extended value) {
   if (name == "x") {
     electrode.x = value;
   } else if (name == "y") {
@@ -96,7 +94,7 @@ void StoreElectrodeValue(TElectrode& electrode, const std::string& name, long do
   } else if (name == "fi") {
     electrode.Fi = value;
   } else if (name == "typ") {
-    const std::int64_t rounded = RoundToInt64(value);  // faults beyond 64 bits
+    const std::int64_t rounded = CheckedRoundToInt64(value);  // faults beyond 64 bits
     if (rounded >= INT32_MIN && rounded <= INT32_MAX) {
       electrode.typ = static_cast<std::int32_t>(rounded);
     }
@@ -135,12 +133,11 @@ std::vector<std::string> SplitLines(std::string_view text) {
 
 }  // namespace
 
-long double TextToExtended(std::string_view text) {
+Extended TextToExtended(std::string_view text) {
   // Out-of-range magnitudes saturate to infinity or 0 silently: the sheet reports nothing.
-  std::fenv_t saved;
-  std::feholdexcept(&saved);
-  const long double value = ConvertValueText(text);
-  std::fesetenv(&saved);
+  const extended::TFlagScope quiet;
+  Extended value = ConvertValueText(text);
+  Settle(value);
   return value;
 }
 

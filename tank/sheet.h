@@ -21,7 +21,7 @@ struct TSheetLine {
   std::string name;        // lower-case letters a..z only; may be empty
   std::int32_t index = 0;  // the index digits' value; 0 when there are none
   bool indexFits = true;   // false when the index digits exceed 32 bits (index is then 0)
-  long double value = 0;   // the number, by TextToExtended
+  Extended value = 0;      // the number, by TextToExtended
 };
 
 // "Fi1 = 8.00E+0000[V]" → {"fi", 1, 8.0}; "A = 4.60E+0000[m]" → {"a", 0, 4.6}.
@@ -31,7 +31,7 @@ TSheetLine ParseSheetLine(std::string_view line);
 // a malformed one gives the digits read so far as one integer, unsigned and unscaled:
 // "2.53e+0004" → 25300, "2--" → 2, "4.6e" → 46, "-" → 0. Never faults: a magnitude beyond the
 // extended range gives infinity, one below it 0.
-long double TextToExtended(std::string_view text);
+Extended TextToExtended(std::string_view text);
 
 // Stores every recognised line, in order, into TankSide, Sigma, Electrode and Probe; leaves every
 // item that no line names as it was.

@@ -1,9 +1,9 @@
 #include "sheet_line.h"
 
-#include <cfenv>
 #include <climits>
-#include <cmath>
 #include <string>
+
+#include "fault.h"
 
 namespace tank {
 namespace {
@@ -43,24 +43,19 @@ TSheetIdle IndexIdle(TSheetKey key, std::int32_t index) {
 }
 
 // The rounding of a typ value as ApplySheet does it (nearest, ties to even), without its fault.
-TSheetIdle RoundTyp(long double value, long double& stored) {
-  std::fenv_t saved;
-  std::feholdexcept(&saved);
-  std::feclearexcept(FE_ALL_EXCEPT);
-  const long long rounded = std::llrintl(value);
-  const bool invalid = std::fetestexcept(FE_INVALID) != 0;
-  std::fesetenv(&saved);
-  if (invalid) return TSheetIdle::TypFaults;
+TSheetIdle RoundTyp(Extended value, Extended& stored) {
+  const extended::TFlagScope quiet;
+  const std::int64_t rounded = RoundToInt64(value);
+  if ((extended::TestFlags() & extended::kInvalid) != 0) return TSheetIdle::TypFaults;
   if (rounded < INT32_MIN || rounded > INT32_MAX) return TSheetIdle::TypBeyond32Bits;
-  stored = static_cast<long double>(rounded);
+  stored = Extended(rounded);
   return TSheetIdle::Sets;
 }
 
-long double SigmaStored(long double value) {
-  std::fenv_t saved;
-  std::feholdexcept(&saved);
-  const long double stored = value / 100;
-  std::fesetenv(&saved);
+Extended SigmaStored(Extended value) {
+  const extended::TFlagScope quiet;
+  Extended stored = value / 100;
+  Settle(stored);
   return stored;
 }
 

@@ -48,7 +48,7 @@ struct TSheetEffect {
   TSheetLine line;                      // as ParseSheetLine reads it
   TSheetKey key = TSheetKey::None;      // the key the name matches, None for no key
   TSheetIdle idle = TSheetIdle::Blank;  // Sets when the line sets `key` at `line.index`
-  long double stored = 0;               // what ApplySheet stores, where it Sets
+  Extended stored = 0;                  // what ApplySheet stores, where it Sets
   bool Sets() const { return idle == TSheetIdle::Sets; }
 };
 

@@ -133,9 +133,8 @@ class TFastRun {
     const int L = lanes_;
     plan_.lanes = L;
     plan_.tank = &tank;
-    plan_.sigma1 = tank.Sigma[1];
-    plan_.sigma2 = tank.Sigma[2];
-    plan_.sigmaSum = plan_.sigma1 + plan_.sigma2;
+    plan_.interfaceRule =
+        TInterfaceRow(tank.Sigma[1], tank.Sigma[2], tank.Sigma[1] + tank.Sigma[2]);
 
     // The row-major copy: its wall rows are read by lane 0 like any other row.
     rows_copy_ = AllocateZeroed<std::int32_t>(kGridSize * kRowStride);

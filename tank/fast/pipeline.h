@@ -149,9 +149,8 @@ struct TGridPlan {
   const std::int32_t* bottomWall = nullptr;  // Vana[X][200].Value
   const std::int32_t* interfaceFixed = nullptr;  // Vana[X][100].Value
   const std::uint8_t* interfaceFree = nullptr;   // Vana[X][100].Free
-  long double sigma1 = 0;
-  long double sigma2 = 0;
-  long double sigmaSum = 0;  // sigma1 + sigma2, as the rule forms it
+  // The interface rule for Sigma[1], Sigma[2] and their sum, as the rule forms it.
+  TInterfaceRow interfaceRule{0, 0, 0};
 };
 
 // One batch: `sweeps` sweeps in `passes` passes of L, spread over `threads` threads.

@@ -260,16 +260,13 @@ HWY_INLINE void SweepStep(std::int32_t* older, const std::int32_t* prev, const T
 
 // The interface row of one lane from its rows 99 (`above`) and 101 (`below`), slot by slot, in
 // extended precision: no vector unit has it, so every target runs this in scalar code (x87 on
-// x86, rounded inline by interface_rule.h). Kept out of line with the conductivities in locals,
-// so that they stay in registers instead of being reloaded for each cell.
+// x86, rounded inline by interface_rule.h; in the software form the exact integer path of
+// extended/interface_mean.h). Kept out of line with the rule in a local, so that the
+// conductivities stay in registers instead of being reloaded for each cell.
 HWY_NOINLINE void InterfaceRow(const std::int32_t* above, const std::int32_t* below, int slot,
                                const TGridPlan& grid, std::int32_t* values) {
-  const long double sigma1 = grid.sigma1;
-  const long double sigma2 = grid.sigma2;
-  const long double sigmaSum = grid.sigmaSum;
-  for (int x = 1; x < kGridLast; ++x) {
-    values[x] = InterfaceValueUnchecked(above[x * slot], below[x * slot], sigma1, sigma2, sigmaSum);
-  }
+  const TInterfaceRow rule = grid.interfaceRule;
+  for (int x = 1; x < kGridLast; ++x) values[x] = rule(above[x * slot], below[x * slot]);
   for (int x = 1; x < kGridLast; ++x) {
     if (grid.interfaceFree[x] == 0) values[x] = grid.interfaceFixed[x];
   }

@@ -3,10 +3,12 @@
 // the sine and cosine against quad precision.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "differential.h"
 #include "extended.h"
@@ -304,6 +306,42 @@ TEST(ExtendedInterfaceMean, FastPathGivesThePlainIntegerAndFlags) {
     }
   }
   EXPECT_GT(fast, 100000) << "the operands reach the fast path too rarely to test it";
+}
+
+// Where the quotient lies at or near a half, the binary64 estimate must leave the integer to the
+// exact path: conductivity pairs whose quotients are exact halves (equal conductivities, 1 and
+// 3), thirds and quarters, a prime denominator (the default sheet's), extreme ratios and
+// negative pairs, with neighbours over the whole 32-bit range and around every sign change.
+TEST(ExtendedInterfaceMean, EstimateGivesThePlainIntegerAtAndNearHalves) {
+  const std::pair<Soft, Soft> pairs[] = {{Soft(1), Soft(1)},
+                                         {Soft(1), Soft(3)},
+                                         {Soft(2), Soft(1)},
+                                         {Soft(253), Soft(1540)},
+                                         {Soft(-5), Soft(-7)},
+                                         {Soft(1) / 3, Soft(2) / 3},
+                                         {Soft(1), Soft(1) / 1000000000},
+                                         {Ldexp(Soft(1), -900), Ldexp(Soft(3), -900)}};
+  std::mt19937_64 random(11);
+  for (const auto& [s1, s2] : pairs) {
+    const Soft sum = s1 + s2;
+    const extended::TInterfaceMean<Soft> mean(s1, s2, sum);
+    ASSERT_TRUE(mean.CannotFault());
+    auto check = [&](std::int32_t above, std::int32_t below) {
+      ASSERT_EQ(mean(above, below), extended::InterfaceMeanPlain(above, below, s1, s2, sum))
+          << above << ", " << below;
+    };
+    for (std::int32_t above = -300; above <= 300; ++above) {
+      for (std::int32_t below = -300; below <= 300; ++below) check(above, below);
+    }
+    for (int k = 0; k < 200000; ++k) {
+      const auto above = static_cast<std::int32_t>(static_cast<std::uint32_t>(random()));
+      const auto below = static_cast<std::int32_t>(static_cast<std::uint32_t>(random()));
+      check(above, below);
+      check(above, static_cast<std::int32_t>(static_cast<std::uint32_t>(above) + 1U));
+      check(INT32_MAX - (above & 0xFF), INT32_MIN + (below & 0xFF));
+    }
+  }
+  Soft::ClearFlags();
 }
 
 #if QUELLOR_HAS_QUADMATH

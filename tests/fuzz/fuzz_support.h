@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "extended.h"
+
 namespace fuzz {
 
 // The bytes split at each '\n', every byte kept (NUL, CR and invalid UTF-8 included). A final
@@ -30,9 +32,9 @@ inline std::vector<std::string> SplitLines(const std::uint8_t* data, std::size_t
 }
 
 // Equal as values, with the sign of a zero and NaN against NaN counted as equal.
-inline bool SameExtended(long double a, long double b) {
-  if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
-  return a == b && std::signbit(a) == std::signbit(b);
+inline bool SameExtended(Extended a, Extended b) {
+  if (IsNan(a) || IsNan(b)) return IsNan(a) && IsNan(b);
+  return a == b && SignBit(a) == SignBit(b);
 }
 
 // Reads the fuzzer's bytes front to back; past the end every read gives zeros.

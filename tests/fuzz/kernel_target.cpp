@@ -1,20 +1,18 @@
 // The plain and the fast relaxation kernel on the same field: identical grids, identical batch
 // reports, identical faults.
 #include <array>
-#include <cfenv>
-#include <cfloat>
-#include <cmath>
 #include <cstring>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "extended.h"
 #include "fast/fast_relax.h"
 #include "fault.h"
 #include "fuzz_support.h"
 #include "fuzz_targets.h"
+#include "native.h"
 #include "relax.h"
 #include "setup.h"
 #include "sheet.h"
@@ -28,48 +26,44 @@ using tank::kGridLast;
 using tank::kGridSize;
 using tank::TCell;
 using tank::TTank;
+using namespace extended::literals;
 
 // Conductivities a sheet gives or that sit on an edge of the arithmetic.
-const std::array<long double, 22> kSpecialSigmas = {
-    0.0L,
-    -0.0L,
-    1.0L,
-    253.0L,
-    1540.0L,
-    2.53L,
-    15.4L,
-    0.5L,
-    3.0L,
-    -1.0L,
-    -253.0L,
-    1.0L / 3.0L,
-    LDBL_TRUE_MIN,
-    LDBL_MIN,
-    LDBL_MAX,
-    -LDBL_MAX,
-    std::ldexp(1.0L, -13000),
-    std::ldexp(1.0L, 13000),
-    1e-20L,
-    1e20L,
-    std::numeric_limits<long double>::infinity(),
-    std::numeric_limits<long double>::quiet_NaN(),
+const std::array<Extended, 22> kSpecialSigmas = {
+    0,
+    -0.0_x,
+    1,
+    253,
+    1540,
+    2.53_x,
+    15.4_x,
+    0.5_x,
+    3,
+    -1,
+    -253,
+    Extended(1) / 3,
+    Extended::FromBits({1, 0}),                      // the smallest denormal
+    Extended::FromBits({extended::kIntegerBit, 1}),  // the smallest normal
+    Extended::Max(),
+    -Extended::Max(),
+    Ldexp(Extended(1), -13000),
+    Ldexp(Extended(1), 13000),
+    1e-20_x,
+    1e20_x,
+    Extended::Infinity(),
+    Extended::FromBits({0xC000000000000000ULL, 0x7FFF}),  // the quiet NaN
 };
 
 // One conductivity: from the table, or any extended number from ten bytes. The integer bit is
 // set as the exponent asks, so that no unnormal (which no arithmetic produces) comes out.
-long double ReadSigma(TByteReader& in) {
+Extended ReadSigma(TByteReader& in) {
   const std::uint8_t selector = in.Byte();
   if (selector < 0x80) return kSpecialSigmas[selector % kSpecialSigmas.size()];
   std::uint64_t mantissa = in.Raw<std::uint64_t>();
   const auto signExponent = in.Raw<std::uint16_t>();
   const bool denormalOrZero = (signExponent & 0x7FFFU) == 0;
   mantissa = denormalOrZero ? mantissa & ~(1ULL << 63U) : mantissa | (1ULL << 63U);
-  unsigned char bytes[sizeof(long double)] = {};
-  std::memcpy(bytes, &mantissa, 8);
-  std::memcpy(bytes + 8, &signExponent, 2);
-  long double value;
-  std::memcpy(&value, bytes, sizeof value);
-  return value;
+  return Extended::FromBits({mantissa, signExponent});
 }
 
 // A potential of the chosen range.
@@ -189,34 +183,36 @@ bool SameGrid(const tank::TGrid& a, const tank::TGrid& b) {
 
 // The text of the fault flagged since the flags were last cleared, or null.
 const char* RaisedFault() {
-  const int raised = std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
-  if ((raised & FE_INVALID) != 0) return "Invalid floating point operation";
-  if ((raised & FE_DIVBYZERO) != 0) return "Floating point division by zero";
-  if ((raised & FE_OVERFLOW) != 0) return "Floating point overflow";
+  const unsigned raised = extended::TestFlags();
+  if ((raised & extended::kInvalid) != 0) return "Invalid floating point operation";
+  if ((raised & extended::kDivByZero) != 0) return "Floating point division by zero";
+  if ((raised & extended::kOverflow) != 0) return "Floating point overflow";
   return nullptr;
 }
 
-// The first faulting step of the interface rule for one cell, each step on volatile operands
-// with the flags looked at after it; null when none faults.
-const char* FirstFaultingStep(long double aboveValue, long double belowValue, long double s1,
-                              long double s2) {
-  std::feclearexcept(FE_ALL_EXCEPT);
-  const volatile long double above = aboveValue;
-  const volatile long double below = belowValue;
-  const volatile long double sigma1 = s1;
-  const volatile long double sigma2 = s2;
-  const volatile long double lower = below * sigma2;
+// One step's result, computed before the flags are looked at, from operands computed anew.
+Extended Step(Extended value) {
+  tank::Settle(value);
+  return value;
+}
+
+// The first faulting step of the interface rule for one cell, each step on opaque operands with
+// the flags looked at after it; null when none faults.
+const char* FirstFaultingStep(Extended above, Extended below, Extended sigma1, Extended sigma2) {
+  using tank::Opaque;
+  extended::ClearFlags();
+  const Extended lower = Step(Opaque(below) * Opaque(sigma2));
   if (const char* fault = RaisedFault()) return fault;
-  const volatile long double upper = above * sigma1;
+  const Extended upper = Step(Opaque(above) * Opaque(sigma1));
   if (const char* fault = RaisedFault()) return fault;
-  const volatile long double weighted = lower + upper;
+  const Extended weighted = Step(Opaque(lower) + Opaque(upper));
   if (const char* fault = RaisedFault()) return fault;
-  const volatile long double sum = sigma1 + sigma2;
+  const Extended sum = Step(Opaque(sigma1) + Opaque(sigma2));
   if (const char* fault = RaisedFault()) return fault;
-  const volatile long double mean = weighted / sum;
+  const Extended mean = Step(Opaque(weighted) / Opaque(sum));
   if (const char* fault = RaisedFault()) return fault;
-  const volatile long long rounded = std::llrintl(mean);
-  (void)rounded;
+  std::int64_t rounded = RoundToInt64(Opaque(mean));
+  tank::Settle(rounded);
   return RaisedFault();
 }
 
@@ -233,7 +229,7 @@ std::string ExpectedInterfaceFault(const TTank& tank) {
       expected = fault;
     }
   }
-  std::feclearexcept(FE_ALL_EXCEPT);
+  extended::ClearFlags();
   return expected;
 }
 

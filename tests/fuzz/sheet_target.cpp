@@ -12,6 +12,7 @@
 #include "fault.h"
 #include "fuzz_support.h"
 #include "fuzz_targets.h"
+#include "native.h"
 #include "sheet.h"
 
 namespace fuzz {
@@ -80,12 +81,14 @@ long double CLocaleStrtold(const std::string& text) {
 
 // Where the conversion is exact (at most 19 significant digits and |k| <= 27) a well-formed text
 // gives the nearest extended number, as glibc's strtold does; a malformed one gives its mantissa
-// digits as one integer. Either way no flag is left raised and no NaN comes out.
+// digits as one integer. Either way no flag is left raised and no NaN comes out. (The model is
+// the C library's x87 long double, compared as such in both forms.)
 void CheckValueConversion(const std::string& text) {
   tank::ClearFloatFlags();
-  const long double value = tank::TextToExtended(text);
+  const Extended extendedValue = tank::TextToExtended(text);
   Check(!tank::FloatFlagsRaised(), "TextToExtended leaves a floating-point flag raised");
-  Check(!std::isnan(value), "TextToExtended gives a NaN");
+  Check(!IsNan(extendedValue), "TextToExtended gives a NaN");
+  const long double value = extended::ToLongDouble(extendedValue);
   const TValueReading reading = ReadValueText(text);
   const std::optional<long double> mantissa = ExactMantissa(reading.mantissa);
   if (!mantissa) return;
@@ -149,7 +152,7 @@ bool ModelApplyLine(TTank& tank, const TSheetLine& line) {
   if (name == "alfa") e.alfa = line.value;
   if (name == "fi") e.Fi = line.value;
   if (name == "typ") {
-    const long double rounded = std::nearbyint(line.value);  // ties to even
+    const long double rounded = std::nearbyint(extended::ToLongDouble(line.value));  // ties to even
     constexpr long double kTwoTo63 = 9223372036854775808.0L;
     if (!(rounded >= -kTwoTo63 && rounded < kTwoTo63)) return false;
     if (rounded >= INT32_MIN && rounded <= INT32_MAX) e.typ = static_cast<std::int32_t>(rounded);

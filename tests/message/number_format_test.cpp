@@ -5,11 +5,14 @@
 #include <string>
 
 #include "locale_pin.h"
+#include "native.h"
 #include "number_format.h"
 #include "test_support.h"
 
 namespace message {
 namespace {
+
+using namespace extended::literals;
 
 using tank::testing::PrintTo;
 using tank::testing::RowName;
@@ -17,16 +20,16 @@ using testing::LocaleInstalled;
 using testing::PinnedLocale;
 using testing::SetVariable;
 
-constexpr long double kMicro = 1000000.0L;
+const Extended kMicro = 1000000;
 
 // The field of a 4.6 m tank with a difference of d microvolts across two cells:
 // (d / 1 000 000) / ((4.6 × 2) / 200), in this order.
-long double Field(long double d) {
-  return (d / kMicro) / ((4.6L * 2) / 200);
+Extended Field(Extended d) {
+  return (d / kMicro) / ((4.6_x * 2) / 200);
 }
 
 struct FormatRow {
-  long double value;
+  Extended value;
   const char* text;
   const char* what;  // cppcheck-suppress unusedStructMember
 };
@@ -50,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormatRow{999999 / kMicro, "9.99999000000000E-001", "999999 uV"},
         FormatRow{123456789 / kMicro, "1.23456789000000E+002", "123456789 uV"},
         FormatRow{2147483647 / kMicro, "2.14748364700000E+003", "the largest cell value"},
-        FormatRow{-2147483648.0L / kMicro, "-2.14748364800000E+003", "the smallest cell value"}),
+        FormatRow{-2147483648.0_x / kMicro, "-2.14748364800000E+003", "the smallest cell value"}),
     RowName{});
 
 INSTANTIATE_TEST_SUITE_P(
@@ -65,38 +68,38 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Rounding, FormatNumberTest,
     ::testing::Values(
-        FormatRow{0.0L, "0.00000000000000E+000", "zero"},
-        FormatRow{-0.0L, "0.00000000000000E+000", "negative zero has no sign"},
-        FormatRow{0.1L, "1.00000000000000E-001", "a tenth"},
-        FormatRow{123.456L, "1.23456000000000E+002", "zeros follow the digits of the value"},
-        FormatRow{1.2345678901234549L, "1.23456789012345E+000", "a sixteenth digit 4 is cut"},
-        FormatRow{1.234567890123495L, "1.23456789012350E+000",
+        FormatRow{0.0_x, "0.00000000000000E+000", "zero"},
+        FormatRow{-0.0_x, "0.00000000000000E+000", "negative zero has no sign"},
+        FormatRow{0.1_x, "1.00000000000000E-001", "a tenth"},
+        FormatRow{123.456_x, "1.23456000000000E+002", "zeros follow the digits of the value"},
+        FormatRow{1.2345678901234549_x, "1.23456789012345E+000", "a sixteenth digit 4 is cut"},
+        FormatRow{1.234567890123495_x, "1.23456789012350E+000",
                   "a sixteenth digit 5 carries into the fourteenth"},
-        FormatRow{1.234567890123454999L, "1.23456789012346E+000",
+        FormatRow{1.234567890123454999_x, "1.23456789012346E+000",
                   "the eighteen digit rounding turns 4999 into 5000 before the cut"},
-        FormatRow{9.999999999999995L, "1.00000000000000E+001",
+        FormatRow{9.999999999999995_x, "1.00000000000000E+001",
                   "a carry out of the first digit raises the exponent"},
-        FormatRow{-9.999999999999995L, "-1.00000000000000E+001",
+        FormatRow{-9.999999999999995_x, "-1.00000000000000E+001",
                   "a negative carry out of the first digit"},
-        FormatRow{9.999999999999995e-5L, "1.00000000000000E-004",
+        FormatRow{9.999999999999995e-5_x, "1.00000000000000E-004",
                   "a carry raises a negative exponent"},
-        FormatRow{9.99999999999994e-5L, "9.99999999999994E-005", "no carry below the half"}),
+        FormatRow{9.99999999999994e-5_x, "9.99999999999994E-005", "no carry below the half"}),
     RowName{});
 
 INSTANTIATE_TEST_SUITE_P(
     Exponents, FormatNumberTest,
-    ::testing::Values(FormatRow{1e-10L, "1.00000000000000E-010", "two exponent digits get a zero"},
-                      FormatRow{1e100L, "1.00000000000000E+100", "three exponent digits"},
-                      FormatRow{1.5e-300L, "1.50000000000000E-300", "a tiny value"},
-                      FormatRow{std::strtold("1e1000", nullptr), "1.00000000000000E+1000",
-                                "four exponent digits where needed"}),
+    ::testing::Values(FormatRow{1e-10_x, "1.00000000000000E-010", "two exponent digits get a zero"},
+                      FormatRow{1e100_x, "1.00000000000000E+100", "three exponent digits"},
+                      FormatRow{1.5e-300_x, "1.50000000000000E-300", "a tiny value"},
+                      FormatRow{extended::FromLongDouble(std::strtold("1e1000", nullptr)),
+                                "1.00000000000000E+1000", "four exponent digits where needed"}),
     RowName{});
 
 TEST_F(PinnedLocale, FormatNumberUsesTheGivenSeparator) {
-  EXPECT_EQ(FormatNumber(8.0L, ","), "8,00000000000000E+000");
-  EXPECT_EQ(FormatNumber(-1.234567L, ","), "-1,23456700000000E+000");
-  EXPECT_EQ(FormatNumber(0.0L, ","), "0,00000000000000E+000");
-  EXPECT_EQ(FormatNumber(8.0L), "8.00000000000000E+000") << "a full stop by default";
+  EXPECT_EQ(FormatNumber(8.0_x, ","), "8,00000000000000E+000");
+  EXPECT_EQ(FormatNumber(-1.234567_x, ","), "-1,23456700000000E+000");
+  EXPECT_EQ(FormatNumber(0.0_x, ","), "0,00000000000000E+000");
+  EXPECT_EQ(FormatNumber(8.0_x), "8.00000000000000E+000") << "a full stop by default";
 }
 
 // --- the decimal separator of the environment -----------------------------------------------

@@ -11,6 +11,7 @@
 
 #include "fault.h"
 #include "locale_pin.h"
+#include "native.h"
 #include "result_mail.h"
 #include "run.h"
 #include "setup.h"
@@ -21,6 +22,8 @@
 
 namespace message {
 namespace {
+
+using namespace extended::literals;
 
 using tank::TFault;
 using tank::TTank;
@@ -122,9 +125,9 @@ TEST_F(ComposeVanaMailTest, FieldsAreCopiedExactlyAsTyped) {
 
 TEST_F(ComposeVanaMailTest, RightAfterASetUpAProbeOnAnElectrodeGivesItsPotential) {
   auto tank = DefaultTank();
-  tank->Probe[11] = {2.829L, 1.564L};  // the centre of electrode 2
-  ASSERT_EQ(tank::ToCell(2.829L, 4.6L), 123);
-  ASSERT_EQ(tank::ToCell(1.564L, 4.6L), 68);
+  tank->Probe[11] = {2.829_x, 1.564_x};  // the centre of electrode 2
+  ASSERT_EQ(tank::ToCell(2.829_x, 4.6_x), 123);
+  ASSERT_EQ(tank::ToCell(1.564_x, 4.6_x), 68);
   Compose(*tank, Vana());
   ASSERT_EQ(lines.size(), 18U);
   for (int line = 7; line < 18; ++line) {
@@ -149,7 +152,7 @@ TEST_F(ComposeVanaMailTest, CommaSeparatorGoesIntoEveryNumber) {
 TEST_F(ComposeVanaMailTest, ProbeHalfwayBetweenTwoCellsUsesTheEvenOne) {
   auto tank = DefaultTank();
   tank->TankSide = 200;  // a metre is a cell
-  tank->Probe[10] = {12.5L, 33};
+  tank->Probe[10] = {12.5_x, 33};
   tank->Vana[12][33].Value = 5000000;
   tank->Vana[13][33].Value = 7000000;
   Compose(*tank, Vana());
@@ -159,7 +162,7 @@ TEST_F(ComposeVanaMailTest, ProbeHalfwayBetweenTwoCellsUsesTheEvenOne) {
 
 TEST_F(ComposeVanaMailTest, ProbeOnTheFarWallIsInside) {
   auto tank = DefaultTank();
-  tank->Probe[19] = {4.6L, 4.6L};
+  tank->Probe[19] = {4.6_x, 4.6_x};
   Compose(*tank, Vana());
   ASSERT_EQ(lines.size(), 18U);
   EXPECT_EQ(lines[16], "0.00000000000000E+000");
@@ -212,9 +215,8 @@ TEST(ComposeUnderConstructionMail, WritesTheOnePlaceholderLine) {
 // A line sink may do arithmetic of its own: what it raises does not stay behind.
 TEST(ComposeUnderConstructionMail, LeavesNoFlagOfTheLineSinkBehind) {
   ComposeUnderConstructionMail([](const std::string&) {
-    volatile long double zero = 0;
-    volatile long double quotient = 1 / zero;
-    static_cast<void>(quotient);
+    Extended quotient = 1 / tank::Opaque(Extended(0));
+    tank::Settle(quotient);
   });
   EXPECT_FALSE(tank::FloatFlagsRaised());
 }
@@ -222,7 +224,7 @@ TEST(ComposeUnderConstructionMail, LeavesNoFlagOfTheLineSinkBehind) {
 // --- faults ------------------------------------------------------------------------------------
 
 struct SideZeroRow {
-  long double probe10x;
+  Extended probe10x;
   TFault::TKind kind;
   const char* text;
   const char* what;  // cppcheck-suppress unusedStructMember
@@ -250,15 +252,15 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, SideZeroMailTest,
     ::testing::Values(SideZeroRow{0, TFault::TKind::Invalid, "Invalid floating point operation",
                                   "side 0 before any set-up is zero by zero"},
-                      SideZeroRow{0.253L, TFault::TKind::DivisionByZero,
+                      SideZeroRow{0.253_x, TFault::TKind::DivisionByZero,
                                   "Floating point division by zero",
                                   "side 0 with a probe off the origin divides by zero"}),
     RowName{});
 
 struct OutsideRow {
   int probe;
-  long double x;
-  long double y;
+  Extended x;
+  Extended y;
   const char* text;
   const char* what;  // cppcheck-suppress unusedStructMember
 };
@@ -286,21 +288,22 @@ TEST_P(ProbeOutsideMailTest, StopsAtItsLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Probes, ProbeOutsideMailTest,
-    ::testing::Values(OutsideRow{13, 5.0L, 4.324L, "Probe point 13 lies outside the tank",
+    ::testing::Values(OutsideRow{13, 5.0_x, 4.324_x, "Probe point 13 lies outside the tank",
                                  "a probe right of the tank"},
-                      OutsideRow{10, 0.253L, -0.1L, "Probe point 10 lies outside the tank",
+                      OutsideRow{10, 0.253_x, -0.1_x, "Probe point 10 lies outside the tank",
                                  "a probe above the tank"},
-                      OutsideRow{19, 4.62L, 2.231L, "Probe point 19 lies outside the tank",
+                      OutsideRow{19, 4.62_x, 2.231_x, "Probe point 19 lies outside the tank",
                                  "a probe whose cell rounds to 201"},
-                      OutsideRow{15, -0.02L, 1.472L, "Probe point 15 lies outside the tank",
+                      OutsideRow{15, -0.02_x, 1.472_x, "Probe point 15 lies outside the tank",
                                  "a probe whose cell rounds to minus 1"},
-                      OutsideRow{12, 98784247923.0L, 0.851L, "Probe point 12 lies outside the tank",
+                      OutsideRow{12, 98784247923.0_x, 0.851_x,
+                                 "Probe point 12 lies outside the tank",
                                  "a probe so far away that its cell's low 32 bits are 5"}),
     RowName{});
 
 TEST_F(ComposeVanaMailTest, ProbeJustBeforeTheNearWallRoundsIntoCellZero) {
   auto tank = DefaultTank();
-  tank->Probe[10] = {-0.01L, 0.759L};  // -0.43 cells
+  tank->Probe[10] = {-0.01_x, 0.759_x};  // -0.43 cells
   Compose(*tank, Vana());
   EXPECT_EQ(lines.size(), 18U);
 }

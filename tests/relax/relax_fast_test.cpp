@@ -18,6 +18,7 @@
 #include "fast/pipeline.h"
 #include "fault.h"
 #include "interface_rule.h"
+#include "native.h"
 #include "relax.h"
 #include "setup.h"
 #include "sheet.h"
@@ -26,6 +27,8 @@
 
 namespace tank {
 namespace {
+
+using namespace extended::literals;
 
 constexpr std::int32_t kBound = 536870911;  // the largest potential the data model gives meaning
 
@@ -131,8 +134,8 @@ void OnlyInterfaceFree(TTank& tank) {
 struct TCase {
   const char* name;
   TFieldMaker field;
-  long double sigma1;
-  long double sigma2;
+  Extended sigma1;
+  Extended sigma2;
   std::int32_t sweepsPerBatch;
   int batches;
   std::int32_t presweeps = 0;  // plain sweeps on the field before the call
@@ -264,40 +267,38 @@ TEST_P(FastMatchesPlain, CellForCell) {
   }
 }
 
-const long double kTiny = std::numeric_limits<long double>::denorm_min();
+const Extended kTiny = Extended::FromBits({1, 0});
 
 const TCase kCases[] = {
     {"DefaultSheetAsTheWindowRunsIt", DefaultSheetField, 0, 0, 30, 10},
     {"DefaultSheetInLongBatches", DefaultSheetField, 0, 0, 600, 1},
-    {"NoSweepStillReportsTenBatches", Electrodes, 253, 0.5L, 0, 10},
-    {"NegativeCountSweepsNothing", Electrodes, 253, 0.5L, -30, 10},
-    {"OneSweep", RandomField, 253, 0.5L, 1, 1},
+    {"NoSweepStillReportsTenBatches", Electrodes, 253, 0.5_x, 0, 10},
+    {"NegativeCountSweepsNothing", Electrodes, 253, 0.5_x, -30, 10},
+    {"OneSweep", RandomField, 253, 0.5_x, 1, 1},
     {"TwoSweeps", RandomField, 1, 3, 2, 1},
     {"ThreeSweeps", SmallNegativeField, 1, 1, 3, 1},
-    {"SevenSweepsLeaveLanesIdle", RandomField, 2.5L, 0.04L, 7, 1},
-    {"TenSweeps", Electrodes, 253, 0.5L, 10, 1},
+    {"SevenSweepsLeaveLanesIdle", RandomField, 2.5_x, 0.04_x, 7, 1},
+    {"TenSweeps", Electrodes, 253, 0.5_x, 10, 1},
     {"ThirtyOneSweepsInUnevenPasses", RandomField, 1, 3, 31, 1},
-    {"ThreeHundredSweeps", Electrodes, 253, 0.5L, 300, 1},
+    {"ThreeHundredSweeps", Electrodes, 253, 0.5_x, 300, 1},
     {"ThreeThousandAndOneSweeps", Electrodes, 1, 1, 3001, 1},
-    {"TenBatchesOfThirty", Electrodes, 253, 0.5L, 30, 10},
+    {"TenBatchesOfThirty", Electrodes, 253, 0.5_x, 30, 10},
     {"BatchesOfThreeKeepTheOrder", RandomField, 1, 3, 3, 10},
     {"BatchesOfThirtyOne", SmallNegativeField, 2, 7, 31, 3},
     {"SmallNegativePotentialsTruncate", SmallNegativeField, 1, 1, 40, 2},
-    {"WallsOfAnyValueStayPut", OddWalls, 253, 0.5L, 33, 2},
+    {"WallsOfAnyValueStayPut", OddWalls, 253, 0.5_x, 33, 2},
     {"SumsBeyondTheBoundWrap", WrappingField, 3, 5, 25, 2},
     {"OnlyTheInterfaceRowFree", OnlyInterfaceFree, 1, 3, 17, 2},
     {"EqualConductivitiesRoundTiesToEven", SmallNegativeField, 1, 1, 64, 1},
-    {"ExtremeRatio", RandomField, 1e-30L, 1e30L, 20, 2},
-    {"ExtremeRatioTheOtherWay", Electrodes, 1e300L, 1e-300L, 50, 1},
+    {"ExtremeRatio", RandomField, 1e-30_x, 1e30_x, 20, 2},
+    {"ExtremeRatioTheOtherWay", Electrodes, 1e300_x, 1e-300_x, 50, 1},
     {"TinyConductivities", RandomField, kTiny, 3 * kTiny, 20, 1},
     {"NegativeConductivities", Electrodes, -2, -3, 40, 1},
     {"OppositeConductivities", RandomField, 5, -1, 20, 1},
     {"BothConductivitiesZeroFaultsInvalid", Electrodes, 0, 0, 30, 10},
     {"SumZeroFaultsDivisionByZero", RandomField, 1, -1, 30, 10},
-    {"InfiniteConductivityFaultsInvalid", Electrodes, std::numeric_limits<long double>::infinity(),
-     1, 10, 1},
-    {"HugeConductivityOverflows", RandomField, std::numeric_limits<long double>::max() / 4, 1, 10,
-     1},
+    {"InfiniteConductivityFaultsInvalid", Electrodes, Extended::Infinity(), 1, 10, 1},
+    {"HugeConductivityOverflows", RandomField, Extended::Max() / 4, 1, 10, 1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Fields, FastMatchesPlain, ::testing::ValuesIn(kCases),
@@ -340,7 +341,7 @@ std::int32_t SettlingSweep(const TCase& c) {
 struct TSettlePlan {
   const char* name;
   TFieldMaker field;
-  long double sigma1, sigma2;
+  Extended sigma1, sigma2;
   std::int32_t (*sweepsPerBatch)(std::int32_t S);
   int batches;
   bool presettle;  // the field swept S times by the plain kernel first: settled from the start
@@ -348,18 +349,18 @@ struct TSettlePlan {
 };
 
 const TSettlePlan kSettlePlans[] = {
-    {"InsideABatch", TwoMillivoltBlock, 253, 0.5L, [](std::int32_t S) { return S / 2 + 7; }, 6,
+    {"InsideABatch", TwoMillivoltBlock, 253, 0.5_x, [](std::int32_t S) { return S / 2 + 7; }, 6,
      false, true},
-    {"AtTheEndOfABatch", OneMillivoltBlock, 253, 0.5L, [](std::int32_t S) { return S; }, 4, false,
+    {"AtTheEndOfABatch", OneMillivoltBlock, 253, 0.5_x, [](std::int32_t S) { return S; }, 4, false,
      true},
-    {"AtTheStartOfABatch", OneMillivoltBlock, 253, 0.5L, [](std::int32_t S) { return S - 1; }, 4,
+    {"AtTheStartOfABatch", OneMillivoltBlock, 253, 0.5_x, [](std::int32_t S) { return S - 1; }, 4,
      false, true},
     {"InTheLastSweep", MillivoltNoise, 1, 3, [](std::int32_t S) { return S; }, 1, false, false},
     {"NeverWithinTheCall", MillivoltNoise, 1, 3, [](std::int32_t S) { return S - 1; }, 1, false,
      false},
-    {"NeverInShortBatches", OneMillivoltBlock, 253, 0.5L, [](std::int32_t S) { return S / 4; }, 3,
+    {"NeverInShortBatches", OneMillivoltBlock, 253, 0.5_x, [](std::int32_t S) { return S / 4; }, 3,
      false, false},
-    {"AlreadySettledAsTheWindowRunsIt", OneMillivoltBlock, 253, 0.5L,
+    {"AlreadySettledAsTheWindowRunsIt", OneMillivoltBlock, 253, 0.5_x,
      [](std::int32_t) { return 30; }, 10, true, true},
     {"WithSweepsInFlightOnManyThreads", MillivoltNoise, 1, 3,
      [](std::int32_t S) { return S + 600; }, 2, false, true},
@@ -455,7 +456,7 @@ TEST(FastPassGate, ClosingKeepsThePassesBelowTheHighestStarted) {
 TEST(FastFault, SumZeroLeavesRowsOneToNinetyNineOfTheFirstSweep) {
   struct TRow {
     TFieldMaker field;
-    long double sigma1, sigma2;
+    Extended sigma1, sigma2;
     const char* message;
     const char* shows;
   };
@@ -490,7 +491,7 @@ TEST(FastFault, SumZeroLeavesRowsOneToNinetyNineOfTheFirstSweep) {
 // A fault that appears only after the field has grown: nearly cancelling conductivities make
 // the quotient leave the 64-bit range once the potentials near the interface are large.
 TEST(FastFault, LateInterfaceFaultMatchesPlain) {
-  const long double sigma2 = -(1 - std::ldexp(1.0L, -50));
+  const Extended sigma2 = -(1 - Ldexp(1.0_x, -50));
   const TCase c{"", FarElectrode, 1, sigma2, 5, 10};
   const TOutcome plain = RunKernel(c, TKernel::Plain);
   ASSERT_EQ(plain.fault, "Invalid floating point operation");
@@ -499,26 +500,26 @@ TEST(FastFault, LateInterfaceFaultMatchesPlain) {
 }
 
 TEST(FastInterface, CannotFaultOnlyWhereNoNeighboursCanMakeItFault) {
-  const long double inf = std::numeric_limits<long double>::infinity();
-  const long double big = std::numeric_limits<long double>::max();
+  const Extended inf = Extended::Infinity();
+  const Extended big = Extended::Max();
   struct TRow {
-    long double sigma1, sigma2;
+    Extended sigma1, sigma2;
     bool cannotFault;
     const char* shows;
   };
   const TRow rows[] = {
-      {253, 0.5L, true, "the default sheet's pair"},
+      {253, 0.5_x, true, "the default sheet's pair"},
       {1, 1, true, "equal conductivities"},
       {-2, -3, true, "both negative: no cancellation"},
       {5, -1, true, "opposite signs far from cancelling"},
       {kTiny, kTiny, true, "denormal conductivities"},
       {0, 0, false, "sum zero, weighted sum zero: invalid"},
       {1, -1, false, "sum zero: division by zero"},
-      {0, -0.0L, false, "sum is a zero of either sign"},
+      {0, -0.0_x, false, "sum is a zero of either sign"},
       {inf, 1, false, "an infinite conductivity"},
-      {std::nanl(""), 1, false, "not a number"},
+      {Extended::FromBits({0xC000000000000000ULL, 0x7FFF}), 1, false, "not a number"},
       {big / 4, 1, false, "products could overflow"},
-      {1, -(1 - std::ldexp(1.0L, -40)), false, "nearly cancelling: the quotient can pass 2^63"},
+      {1, -(1 - Ldexp(1.0_x, -40)), false, "nearly cancelling: the quotient can pass 2^63"},
   };
   for (const TRow& row : rows) {
     EXPECT_EQ(InterfaceCannotFault(row.sigma1, row.sigma2), row.cannotFault) << row.shows;
@@ -528,7 +529,7 @@ TEST(FastInterface, CannotFaultOnlyWhereNoNeighboursCanMakeItFault) {
 TEST(FastInterface, UncheckedRuleEqualsCheckedRule) {
   struct TRow {
     std::int32_t above, below;
-    long double sigma1, sigma2;
+    Extended sigma1, sigma2;
     std::int32_t expected;
     const char* shows;
   };
@@ -539,7 +540,7 @@ TEST(FastInterface, UncheckedRuleEqualsCheckedRule) {
       {6, 0, 1, 3, 2, "1.5 rounds to even 2"},
       {0, 4, 1, 3, 3, "the lower neighbour weighs Sigma2"},
       {-3, 0, 1, 1, -2, "-1.5 rounds to even -2"},
-      {kBound, kBound, 253, 0.5L, kBound, "the bound itself"},
+      {kBound, kBound, 253, 0.5_x, kBound, "the bound itself"},
   };
   for (const TRow& row : rows) {
     EXPECT_EQ(InterfaceValueUnchecked(row.above, row.below, row.sigma1, row.sigma2,
@@ -552,7 +553,7 @@ TEST(FastInterface, UncheckedRuleEqualsCheckedRule) {
   std::mt19937 random(100);
   std::uniform_int_distribution<std::int32_t> potential(std::numeric_limits<std::int32_t>::min(),
                                                         std::numeric_limits<std::int32_t>::max());
-  const long double pairs[][2] = {{253, 0.5L}, {1, 3}, {1e-30L, 1e30L}, {5, -1}, {0.1L, 0.7L}};
+  const Extended pairs[][2] = {{253, 0.5_x}, {1, 3}, {1e-30_x, 1e30_x}, {5, -1}, {0.1_x, 0.7_x}};
   for (const auto& pair : pairs) {
     for (int i = 0; i < 2000; ++i) {
       const std::int32_t above = potential(random);

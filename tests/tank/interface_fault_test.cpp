@@ -15,6 +15,7 @@
 
 #include "fault.h"
 #include "interface_rule.h"
+#include "native.h"
 #include "relax.h"
 #include "run.h"
 #include "setup.h"
@@ -25,6 +26,8 @@
 namespace tank {
 namespace {
 
+using namespace extended::literals;
+
 using testing::MakeTank;
 using testing::PrintTo;
 using testing::RowName;
@@ -33,12 +36,12 @@ constexpr const char* kOverflow = "Floating point overflow";
 constexpr const char* kInvalid = "Invalid floating point operation";
 constexpr const char* kDivision = "Floating point division by zero";
 
-const long double kHalfMax = LDBL_MAX / 2;
-const long double kThreeQuarterMax = LDBL_MAX / 4 * 3;
-const long double kInfinity = HUGE_VALL;
+const Extended kHalfMax = Extended::Max() / 2;
+const Extended kThreeQuarterMax = Extended::Max() / 4 * 3;
+const Extended kInfinity = Extended::Infinity();
 
 struct FaultRow {
-  long double sigma1, sigma2;
+  Extended sigma1, sigma2;
   std::int32_t above;  // V(X, 99)
   std::int32_t below;  // V(X, 101)
   const char* text;
@@ -57,7 +60,7 @@ const FaultRow kRows[] = {
     {1, -1, 5, 5, kInvalid, "conductivities summing to 0 with a weighted sum cancelling to 0"},
     {kInfinity, 1, 4, 0, kInvalid, "an infinite conductivity divides infinity by infinity"},
     {kInfinity, 1, 0, 0, kInvalid, "an infinite conductivity times a zero neighbour"},
-    {1, -(1 - std::ldexp(1.0L, -40)), 100000000, 0, kInvalid, "a quotient rounded beyond 64 bits"},
+    {1, -(1 - Ldexp(1.0_x, -40)), 100000000, 0, kInvalid, "a quotient rounded beyond 64 bits"},
 };
 
 class InterfaceFaultOrderTest : public ::testing::TestWithParam<FaultRow> {
@@ -66,7 +69,7 @@ class InterfaceFaultOrderTest : public ::testing::TestWithParam<FaultRow> {
   // the grid shows how far the faulting sweep came.
   static std::unique_ptr<TTank> Fixture(const FaultRow& r) {
     auto tank = MakeTank();
-    tank->TankSide = 4.6L;  // the probes, all at (0, 0), mark cell (0, 0)
+    tank->TankSide = 4.6_x;  // the probes, all at (0, 0), mark cell (0, 0)
     tank->Sigma[1] = r.sigma1;
     tank->Sigma[2] = r.sigma2;
     tank->Vana[50][99] = TCell{r.above, false};

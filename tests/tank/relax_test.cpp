@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fault.h"
+#include "native.h"
 #include "relax.h"
 #include "setup.h"
 #include "sheet.h"
@@ -80,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
 // --- the interface row ---------------------------------------------------------------------------
 
 struct InterfaceRow {
-  long double sigma1, sigma2;
+  Extended sigma1, sigma2;
   std::int32_t above;  // V(X, 99), in the layer of Sigma[1]
   std::int32_t below;  // V(X, 101), in the layer of Sigma[2]
   std::int32_t expected;
@@ -188,7 +189,7 @@ TEST(SweepPlain, LeavesAFullyFixedGridAlone) {
 // --- the interface fault -------------------------------------------------------------------------
 
 struct SigmaFaultRow {
-  long double sigma1, sigma2;
+  Extended sigma1, sigma2;
   TFault::TKind kind;
   const char* text;
   const char* what;  // cppcheck-suppress unusedStructMember

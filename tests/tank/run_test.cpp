@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fault.h"
+#include "native.h"
 #include "picture.h"
 #include "relax.h"
 #include "run.h"
@@ -20,6 +21,8 @@
 
 namespace tank {
 namespace {
+
+using namespace extended::literals;
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
@@ -185,7 +188,7 @@ TEST(RunRelaxation, TotalWrapsPastTheLargest32BitValue) {
 // row that moves by 1000 µV. Stale VanaRef values must not count: the run copies the interior.
 TEST(RunRelaxation, LargestChangeCountsTheInterfaceRowAndNeverAFixedCell) {
   auto tank = MakeTank();
-  tank->TankSide = 4.6L;
+  tank->TankSide = 4.6_x;
   tank->Sigma[1] = 1;
   tank->Sigma[2] = 1;
   tank->Vana[20][19] = TCell{400, false};
@@ -211,10 +214,10 @@ TEST(RunRelaxation, ProbeMarksOutsideTheSurfaceAreNotDrawnAndBeyondTheGridAre) {
   Fixture f;
   f.tank->Probe[12].x = 10;      // column 435
   f.tank->Probe[13].y = -1;      // row -43
-  f.tank->Probe[14].x = 4.669L;  // column 203: on the surface, beyond the grid
+  f.tank->Probe[14].x = 4.669_x;  // column 203: on the surface, beyond the grid
   const TSurface before = f.surface;
   f.Run(10);
-  EXPECT_EQ(f.surface.GetPixel(203, ToCell(f.tank->Probe[14].y, 4.6L)), kWhite);
+  EXPECT_EQ(f.surface.GetPixel(203, ToCell(f.tank->Probe[14].y, 4.6_x)), kWhite);
   EXPECT_EQ(f.surface.Pixels(), ExpectedPicture(before, *f.tank, true).Pixels());
   EXPECT_EQ(f.tank->IterTotal, 10);
 }
@@ -273,7 +276,7 @@ TEST(RunRelaxation, BothConductivitiesZeroWithNineIterationsDoesNotFault) {
 }
 
 struct SideZeroRunRow {
-  long double probe10x;
+  Extended probe10x;
   TFault::TKind kind;
   const char* text;
   const char* what;  // cppcheck-suppress unusedStructMember
@@ -308,7 +311,7 @@ TEST_P(RunSideZeroTest, FaultsAtTheFirstProbeAfterTheTotalIsAdded) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, RunSideZeroTest,
-    ::testing::Values(SideZeroRunRow{0.253L, TFault::TKind::DivisionByZero,
+    ::testing::Values(SideZeroRunRow{0.253_x, TFault::TKind::DivisionByZero,
                                      "Floating point division by zero",
                                      "side 0 divides the first probe x by zero"},
                       SideZeroRunRow{0, TFault::TKind::Invalid, "Invalid floating point operation",

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fault.h"
+#include "native.h"
 #include "picture.h"
 #include "relax.h"
 #include "setup.h"
@@ -19,6 +20,8 @@
 
 namespace tank {
 namespace {
+
+using namespace extended::literals;
 
 using testing::CoverMismatches;
 using testing::CoversPixel;
@@ -45,15 +48,15 @@ const std::int32_t kDefaultMicrovolts[5] = {0, 8000000, 1000000, 10000000, 30000
 // slopes 2 and 1/2 (9 by 18 pixels: every other step along them lies halfway between two pixels)
 // and a third edge of slope 3 (never halfway). On the leg from (100, 100) to (118, 109) the pixel
 // of larger Y at each half lies outside the triangle.
-constexpr long double kHalfSlope = 0.46364760900080611621L;
+const Extended kHalfSlope = 0.46364760900080611621_x;
 const TFigure kShallowFigure = {{100, 100}, {109, 82}, {118, 109}, {118, 109}};
 
 // --- one electrode -------------------------------------------------------------------------------
 
 struct ElectrodeRow {
   TElectrode electrode;
-  long double a;  // scales X and sets the figure's size
-  long double b;  // scales Y
+  Extended a;  // scales X and sets the figure's size
+  Extended b;  // scales Y
   TFigure vertices;
   const char* what;  // cppcheck-suppress unusedStructMember
 };
@@ -73,24 +76,24 @@ TEST_P(DrawElectrodeTest, DrawsThePolygonThroughTheVertices) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DefaultSheet, DrawElectrodeTest,
-                         ::testing::Values(ElectrodeRow{{2, 0.989L, 0.828L, 4.712L, 8},
-                                                        4.6L,
-                                                        4.6L,
+                         ::testing::Values(ElectrodeRow{{2, 0.989_x, 0.828_x, 4.712_x, 8},
+                                                        4.6_x,
+                                                        4.6_x,
                                                         kDefaultFigure[1],
                                                         "electrode 1 a triangle turned by 4.712"},
-                                           ElectrodeRow{{4, 2.83L, 1.56L, 4.712L, 1},
-                                                        4.6L,
-                                                        4.6L,
+                                           ElectrodeRow{{4, 2.83_x, 1.56_x, 4.712_x, 1},
+                                                        4.6_x,
+                                                        4.6_x,
                                                         kDefaultFigure[2],
                                                         "electrode 2 a diamond turned by 4.712"},
-                                           ElectrodeRow{{2, 1.33L, 3.7L, 1.571L, 10},
-                                                        4.6L,
-                                                        4.6L,
+                                           ElectrodeRow{{2, 1.33_x, 3.7_x, 1.571_x, 10},
+                                                        4.6_x,
+                                                        4.6_x,
                                                         kDefaultFigure[3],
                                                         "electrode 3 a triangle turned by 1.571"},
-                                           ElectrodeRow{{2, 3.22L, 3.57L, 3.142L, 3},
-                                                        4.6L,
-                                                        4.6L,
+                                           ElectrodeRow{{2, 3.22_x, 3.57_x, 3.142_x, 3},
+                                                        4.6_x,
+                                                        4.6_x,
                                                         kDefaultFigure[4],
                                                         "electrode 4 a triangle turned by 3.142"}),
                          RowName{});
@@ -118,12 +121,12 @@ INSTANTIATE_TEST_SUITE_P(
                                    200,
                                    {{90, 100}, {100, 90}, {110, 100}, {100, 110}},
                                    "type 4 a square standing on a corner"},
-                      ElectrodeRow{{3, 100, 100, 1.5707963267948966192L, 1},
+                      ElectrodeRow{{3, 100, 100, 1.5707963267948966192_x, 1},
                                    200,
                                    200,
                                    {{100, 100}, {120, 100}, {100, 120}, {100, 120}},
                                    "a quarter turn is clockwise on screen"},
-                      ElectrodeRow{{3, 100, 100, 3.1415926535897932385L, 1},
+                      ElectrodeRow{{3, 100, 100, 3.1415926535897932385_x, 1},
                                    200,
                                    200,
                                    {{100, 100}, {100, 120}, {80, 100}, {80, 100}},
@@ -133,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    100,
                                    {{90, 120}, {110, 120}, {110, 80}, {90, 80}},
                                    "the second side scales Y only"},
-                      ElectrodeRow{{1, 100.5L, 100, 0, 1},
+                      ElectrodeRow{{1, 100.5_x, 100, 0, 1},
                                    200,
                                    200,
                                    {{90, 110}, {110, 110}, {110, 90}, {90, 90}},
@@ -193,7 +196,7 @@ TEST(SetUpTank, DefaultSheetFixesTheFourWorkedExamplePolygons) {
   ExpectedGrid(expected->Vana, kDefaultFigure, kDefaultMicrovolts);
   EXPECT_THAT(GridMismatches(tank->Vana, expected->Vana), IsEmpty());
   EXPECT_EQ(tank->IterTotal, 0);
-  EXPECT_EQ(tank->TankSide, 4.6L);
+  EXPECT_EQ(tank->TankSide, 4.6_x);
   ExpectPictureOfGrid(surface, *tank);
   for (int i = 201; i < TSurface::kSize; ++i) {
     EXPECT_EQ(surface.GetPixel(i, 100), kPanelBackground) << "column " << i;
@@ -346,7 +349,7 @@ TEST_P(SetUpTankSideZeroTest, FaultsWithTheGridClearedAndIterTotalUntouched) {
     EXPECT_STREQ(fault.what(), row.text);
   }
   EXPECT_EQ(tank->IterTotal, 300);
-  EXPECT_EQ(tank->TankSide, 0.0L);
+  EXPECT_EQ(tank->TankSide, 0.0_x);
   for (int X = 0; X <= kGridLast; ++X) {
     for (int Y = 0; Y <= kGridLast; ++Y) {
       const bool wall = X == 0 || Y == 0 || X == kGridLast || Y == kGridLast;
@@ -387,8 +390,8 @@ TEST(SetUpTank, SheetFaultFindsTheGridClearedAndTheLinesBeforeItStored) {
     EXPECT_STREQ(fault.what(), "Invalid floating point operation");
   }
   EXPECT_EQ(tank->IterTotal, 300);
-  EXPECT_EQ(tank->TankSide, 9.2L);
-  EXPECT_EQ(tank->Electrode[1].x, 0.989L) << "the line after the fault is not read";
+  EXPECT_EQ(tank->TankSide, 9.2_x);
+  EXPECT_EQ(tank->Electrode[1].x, 0.989_x) << "the line after the fault is not read";
   for (int X = 0; X <= kGridLast; ++X) {
     for (int Y = 0; Y <= kGridLast; ++Y) {
       const bool wall = X == 0 || Y == 0 || X == kGridLast || Y == kGridLast;
@@ -431,7 +434,7 @@ TEST(SetUpTank, SideZeroOnAFreshTankIsAnInvalidOperation) {
   } catch (const TFault& fault) {
     EXPECT_EQ(fault.Kind(), TFault::TKind::Invalid);
   }
-  EXPECT_EQ(tank->Electrode[1].Fi, 1.0L) << "the sheet was read before the fault";
+  EXPECT_EQ(tank->Electrode[1].Fi, 1.0_x) << "the sheet was read before the fault";
   EXPECT_TRUE(tank->Vana[1][1].Free) << "the grid was cleared before the fault";
 }
 

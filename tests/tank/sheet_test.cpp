@@ -8,12 +8,15 @@
 #include <vector>
 
 #include "fault.h"
+#include "native.h"
 #include "sheet.h"
 #include "tank_state.h"
 #include "test_support.h"
 
 namespace tank {
 namespace {
+
+using namespace extended::literals;
 
 using testing::ExpectSameParameters;
 using testing::MakeTank;
@@ -24,7 +27,7 @@ using testing::RowName;
 
 struct ValueTextRow {
   const char* text;
-  long double value;
+  Extended value;
   const char* what;  // cppcheck-suppress unusedStructMember
 };
 
@@ -40,22 +43,22 @@ TEST_P(TextToExtendedTest, GivesTheValue) {
 INSTANTIATE_TEST_SUITE_P(
     WellFormed, TextToExtendedTest,
     ::testing::Values(
-        ValueTextRow{"4.60e+0000", 4.6L, "the default side 4.60e 0000 gives 4.6"},
+        ValueTextRow{"4.60e+0000", 4.6_x, "the default side 4.60e 0000 gives 4.6"},
         ValueTextRow{"2.53e+0004", 25300, "a positive exponent scales up"},
-        ValueTextRow{"9.89e-0001", 0.989L, "a negative exponent divides"},
-        ValueTextRow{"2.530e-0001", 0.253L, "trailing zeros of the fraction change nothing"},
+        ValueTextRow{"9.89e-0001", 0.989_x, "a negative exponent divides"},
+        ValueTextRow{"2.530e-0001", 0.253_x, "trailing zeros of the fraction change nothing"},
         ValueTextRow{"12e3", 12000, "an exponent without a point"},
-        ValueTextRow{"-12e-3", -0.012L, "the sign is applied last"},
+        ValueTextRow{"-12e-3", -0.012_x, "the sign is applied last"},
         ValueTextRow{"+7", 7, "a plus sign"},
-        ValueTextRow{".5", 0.5L, "no digits before the point"},
+        ValueTextRow{".5", 0.5_x, "no digits before the point"},
         ValueTextRow{"5.", 5, "no digits after the point"},
         ValueTextRow{".", 0, "a lone point is well formed and gives 0"},
         ValueTextRow{"-.", 0, "a sign and a point give 0"},
         ValueTextRow{"e5", 0, "an exponent without digits before it gives 0"},
         ValueTextRow{"1e0005", 100000, "leading zeros of the exponent"},
-        ValueTextRow{"1234567890123456789", 1234567890123456789.0L, "nineteen digits are exact"},
-        ValueTextRow{"1e27", 1e27L, "the largest exactly scaled power"},
-        ValueTextRow{"1e-27", 1e-27L, "the smallest exactly scaled power"},
+        ValueTextRow{"1234567890123456789", 1234567890123456789.0_x, "nineteen digits are exact"},
+        ValueTextRow{"1e27", 1e27_x, "the largest exactly scaled power"},
+        ValueTextRow{"1e-27", 1e-27_x, "the smallest exactly scaled power"},
         ValueTextRow{"", 0, "an empty text gives 0"}),
     RowName{});
 
@@ -86,7 +89,7 @@ struct SheetLineRow {
   const char* name;
   std::int32_t index;
   bool indexFits;
-  long double value;
+  Extended value;
   const char* what;  // cppcheck-suppress unusedStructMember
 };
 
@@ -104,21 +107,22 @@ TEST_P(ParseSheetLineTest, SplitsNameIndexAndValue) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, ParseSheetLineTest,
     ::testing::Values(
-        SheetLineRow{"A = 4.60E+0000[m]", "a", 0, true, 4.6L, "A without index digits has index 0"},
+        SheetLineRow{"A = 4.60E+0000[m]", "a", 0, true, 4.6_x,
+                     "A without index digits has index 0"},
         SheetLineRow{"Fi1 = 8.00E+0000[V]", "fi", 1, true, 8, "Fi1 names the key fi"},
         SheetLineRow{"FI1 = 8.00E+0000[V]", "fi", 1, true, 8, "upper case name"},
         SheetLineRow{"fI1 = 8.00e+0000[V]", "fi", 1, true, 8,
                      "mixed case name and a lower case exponent letter"},
-        SheetLineRow{"y1 = 8.28E-0001[m]", "y", 1, true, 0.828L,
+        SheetLineRow{"y1 = 8.28E-0001[m]", "y", 1, true, 0.828_x,
                      "an upper case exponent letter with a minus sign"},
         SheetLineRow{"typ1 = 2--", "typ", 1, true, 2, "the malformed type value"},
-        SheetLineRow{"y19 = 2.231E+0000[m]", "y", 19, true, 2.231L, "a probe index"},
+        SheetLineRow{"y19 = 2.231E+0000[m]", "y", 19, true, 2.231_x, "a probe index"},
         SheetLineRow{"s ig ma 1 = 2.5 3E+00 04[S/m]", "sigma", 1, true, 25300,
                      "blanks inside name and number are skipped"},
-        SheetLineRow{"x 1 0 = 2.530E-0001[m]", "x", 10, true, 0.253L,
+        SheetLineRow{"x 1 0 = 2.530E-0001[m]", "x", 10, true, 0.253_x,
                      "blanks inside the index are skipped"},
-        SheetLineRow{"x1 = 1 2 . 5", "x", 1, true, 12.5L, "blanks between the digits"},
-        SheetLineRow{"x007 = 1.5", "x", 7, true, 1.5L, "leading zeros of the index"},
+        SheetLineRow{"x1 = 1 2 . 5", "x", 1, true, 12.5_x, "blanks between the digits"},
+        SheetLineRow{"x007 = 1.5", "x", 7, true, 1.5_x, "leading zeros of the index"},
         SheetLineRow{"x1 = 9,89E-0001[m]", "x", 1, true, 9, "a decimal comma ends the number"},
         SheetLineRow{"x1 = 5[m] 7", "x", 1, true, 5,
                      "the unit ends the value and the rest is unread"},
@@ -148,11 +152,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Every item of the sheet, as one list: TankSide, Sigma, each electrode's typ, x, y, alfa and Fi,
 // each probe's x and y.
-std::vector<long double> SheetItems(const TTank& tank) {
-  std::vector<long double> items = {tank.TankSide, tank.Sigma[1], tank.Sigma[2]};
+std::vector<Extended> SheetItems(const TTank& tank) {
+  std::vector<Extended> items = {tank.TankSide, tank.Sigma[1], tank.Sigma[2]};
   for (int j = 1; j <= 4; ++j) {
     const TElectrode& e = tank.Electrode[j];
-    items.insert(items.end(), {static_cast<long double>(e.typ), e.x, e.y, e.alfa, e.Fi});
+    items.insert(items.end(), {static_cast<Extended>(e.typ), e.x, e.y, e.alfa, e.Fi});
   }
   for (int p = 10; p <= 19; ++p) items.insert(items.end(), {tank.Probe[p].x, tank.Probe[p].y});
   return items;
@@ -161,12 +165,12 @@ std::vector<long double> SheetItems(const TTank& tank) {
 // Read line by line, the default sheet names each of the 43 items exactly once: no line is
 // ignored (a blank or a broken one), none repeats an item, none is missing.
 TEST(DefaultSheet, EachLineStoresAnItemOfItsOwnAndEveryItemHasALine) {
-  const std::vector<long double> zero = SheetItems(*MakeTank());
+  const std::vector<Extended> zero = SheetItems(*MakeTank());
   std::vector<int> linesPerItem(zero.size(), 0);
   for (const std::string& line : DefaultSheet()) {
     auto tank = MakeTank();
     ApplySheet(*tank, std::vector<std::string>{line});
-    const std::vector<long double> items = SheetItems(*tank);
+    const std::vector<Extended> items = SheetItems(*tank);
     int changed = 0;
     for (std::size_t k = 0; k < items.size(); ++k) {
       if (items[k] != zero[k]) {
@@ -182,16 +186,17 @@ TEST(DefaultSheet, EachLineStoresAnItemOfItsOwnAndEveryItemHasALine) {
 
 // The parameters that the default sheet gives, written out from its table.
 void FillDefaultParameters(TTank& tank) {
-  tank.TankSide = 4.6L;
+  tank.TankSide = 4.6_x;
   tank.Sigma[1] = 253;
   tank.Sigma[2] = 1540;
-  tank.Electrode[1] = {2, 0.989L, 0.828L, 4.712L, 8};
-  tank.Electrode[2] = {4, 2.83L, 1.56L, 4.712L, 1};
-  tank.Electrode[3] = {2, 1.33L, 3.7L, 1.571L, 10};
-  tank.Electrode[4] = {2, 3.22L, 3.57L, 3.142L, 3};
-  const long double probes[10][2] = {
-      {0.253L, 0.759L}, {0.736L, 0.23L},  {1.127L, 0.851L}, {1.449L, 4.324L}, {2.162L, 3.565L},
-      {2.507L, 1.472L}, {3.036L, 1.173L}, {3.335L, 4.37L},  {3.91L, 3.174L},  {4.485L, 2.231L}};
+  tank.Electrode[1] = {2, 0.989_x, 0.828_x, 4.712_x, 8};
+  tank.Electrode[2] = {4, 2.83_x, 1.56_x, 4.712_x, 1};
+  tank.Electrode[3] = {2, 1.33_x, 3.7_x, 1.571_x, 10};
+  tank.Electrode[4] = {2, 3.22_x, 3.57_x, 3.142_x, 3};
+  const Extended probes[10][2] = {{0.253_x, 0.759_x}, {0.736_x, 0.23_x},  {1.127_x, 0.851_x},
+                                  {1.449_x, 4.324_x}, {2.162_x, 3.565_x}, {2.507_x, 1.472_x},
+                                  {3.036_x, 1.173_x}, {3.335_x, 4.37_x},  {3.91_x, 3.174_x},
+                                  {4.485_x, 2.231_x}};
   for (int p = 10; p <= 19; ++p) tank.Probe[p] = {probes[p - 10][0], probes[p - 10][1]};
 }
 
@@ -226,7 +231,7 @@ TEST(ApplySheet, SecondSheetNamingOnlyTheSideKeepsEverythingElse) {
   ApplySheet(*tank, second);
   auto expected = MakeTank();
   FillDefaultParameters(*expected);
-  expected->TankSide = 9.2L;
+  expected->TankSide = 9.2_x;
   ExpectSameParameters(*tank, *expected);
 }
 
@@ -238,15 +243,15 @@ TEST(ApplySheet, SheetWithoutALineKeepsThatFieldFromBefore) {
   lines[0] = "A = 5";
   tank->Electrode[1].Fi = 42;
   ApplySheet(*tank, lines);
-  EXPECT_EQ(tank->Electrode[1].Fi, 42.0L);
-  EXPECT_EQ(tank->TankSide, 5.0L);
+  EXPECT_EQ(tank->Electrode[1].Fi, 42.0_x);
+  EXPECT_EQ(tank->TankSide, 5.0_x);
 }
 
 // Each row: lines applied to a zero tank, then a check of the item they name.
 struct LastWinsRow {
   std::vector<std::string> lines;
-  long double (*read)(const TTank& tank);
-  long double expected;
+  Extended (*read)(const TTank& tank);
+  Extended expected;
   const char* what;  // cppcheck-suppress unusedStructMember
 };
 
@@ -291,11 +296,11 @@ INSTANTIATE_TEST_SUITE_P(
                                   "a line whose index runs into a letter stores 0"},
                       LastWinsRow{{"alfa3 = 1.571E+0000[rad]"},
                                   [](const TTank& t) { return t.Electrode[3].alfa; },
-                                  1.571L,
+                                  1.571_x,
                                   "an angle is stored as read"},
                       LastWinsRow{{"y19 = 2.231E+0000[m]"},
                                   [](const TTank& t) { return t.Probe[19].y; },
-                                  2.231L,
+                                  2.231_x,
                                   "the last probe"}),
     RowName{});
 
@@ -352,7 +357,7 @@ TEST_P(ApplySheetTypFaultTest, FaultsAfterTheLinesBeforeIt) {
     EXPECT_EQ(fault.Kind(), TFault::TKind::Invalid);
     EXPECT_STREQ(fault.what(), "Invalid floating point operation");
   }
-  EXPECT_EQ(tank->TankSide, 7.0L) << "the line before the fault is stored, the one after is not";
+  EXPECT_EQ(tank->TankSide, 7.0_x) << "the line before the fault is stored, the one after is not";
   EXPECT_EQ(tank->Electrode[1].typ, 0);
   EXPECT_FALSE(FloatFlagsRaised());
 }

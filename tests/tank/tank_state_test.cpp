@@ -5,11 +5,14 @@
 #include <string>
 
 #include "fault.h"
+#include "native.h"
 #include "tank_state.h"
 #include "test_support.h"
 
 namespace tank {
 namespace {
+
+using namespace extended::literals;
 
 using testing::MakeTank;
 using testing::PrintTo;
@@ -25,25 +28,25 @@ TEST(TankState, StartsWithEveryCellFixedAtZeroAndEveryParameterZero) {
     }
   }
   EXPECT_EQ(tank->IterTotal, 0);
-  EXPECT_EQ(tank->TankSide, 0.0L);
-  EXPECT_EQ(tank->Sigma[1], 0.0L);
-  EXPECT_EQ(tank->Sigma[2], 0.0L);
+  EXPECT_EQ(tank->TankSide, 0.0_x);
+  EXPECT_EQ(tank->Sigma[1], 0.0_x);
+  EXPECT_EQ(tank->Sigma[2], 0.0_x);
   for (int j = 1; j <= 4; ++j) {
     EXPECT_EQ(tank->Electrode[j].typ, 0);
-    EXPECT_EQ(tank->Electrode[j].x, 0.0L);
-    EXPECT_EQ(tank->Electrode[j].y, 0.0L);
-    EXPECT_EQ(tank->Electrode[j].alfa, 0.0L);
-    EXPECT_EQ(tank->Electrode[j].Fi, 0.0L);
+    EXPECT_EQ(tank->Electrode[j].x, 0.0_x);
+    EXPECT_EQ(tank->Electrode[j].y, 0.0_x);
+    EXPECT_EQ(tank->Electrode[j].alfa, 0.0_x);
+    EXPECT_EQ(tank->Electrode[j].Fi, 0.0_x);
   }
   for (int p = 10; p <= 19; ++p) {
-    EXPECT_EQ(tank->Probe[p].x, 0.0L);
-    EXPECT_EQ(tank->Probe[p].y, 0.0L);
+    EXPECT_EQ(tank->Probe[p].x, 0.0_x);
+    EXPECT_EQ(tank->Probe[p].y, 0.0_x);
   }
 }
 
 struct ToCellRow {
-  long double length;
-  long double tankSide;
+  Extended length;
+  Extended tankSide;
   std::int32_t cell;
   const char* what;  // cppcheck-suppress unusedStructMember
 };
@@ -65,17 +68,17 @@ INSTANTIATE_TEST_SUITE_P(
                       ToCellRow{5, 80, 12, "side 80 length 5 gives 12 since 12.5 rounds to even"},
                       ToCellRow{7, 80, 18, "side 80 length 7 gives 18 since 17.5 rounds to even"},
                       ToCellRow{-1, 80, -2, "negative halves round to even too"},
-                      ToCellRow{0.253L, 4.6L, 11, "side 4.6 probe x 0.253 gives column 11"},
-                      ToCellRow{0.759L, 4.6L, 33, "side 4.6 probe y 0.759 gives row 33"},
-                      ToCellRow{2147483648.0L, 200, INT32_MIN,
+                      ToCellRow{0.253_x, 4.6_x, 11, "side 4.6 probe x 0.253 gives column 11"},
+                      ToCellRow{0.759_x, 4.6_x, 33, "side 4.6 probe y 0.759 gives row 33"},
+                      ToCellRow{2147483648.0_x, 200, INT32_MIN,
                                 "an index of 2 to the 31 keeps its bit pattern in 32 bits"},
-                      ToCellRow{4294967301.0L, 200, 5,
+                      ToCellRow{4294967301.0_x, 200, 5,
                                 "an index beyond 32 bits keeps its low 32 bits"}),
     RowName{});
 
 struct ToCellFaultRow {
-  long double length;
-  long double tankSide;
+  Extended length;
+  Extended tankSide;
   TFault::TKind kind;
   const char* text;
   const char* what;  // cppcheck-suppress unusedStructMember
@@ -96,12 +99,12 @@ TEST_P(ToCellFaultTest, FaultsWithThePlatformText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, ToCellFaultTest,
-    ::testing::Values(ToCellFaultRow{0.253L, 0, TFault::TKind::DivisionByZero,
+    ::testing::Values(ToCellFaultRow{0.253_x, 0, TFault::TKind::DivisionByZero,
                                      "Floating point division by zero", "side 0 divides by zero"},
                       ToCellFaultRow{0, 0, TFault::TKind::Invalid,
                                      "Invalid floating point operation",
                                      "side 0 and length 0 is zero by zero"},
-                      ToCellFaultRow{1e30L, 4.6L, TFault::TKind::Invalid,
+                      ToCellFaultRow{1e30_x, 4.6_x, TFault::TKind::Invalid,
                                      "Invalid floating point operation",
                                      "a cell beyond the 64 bit range cannot be rounded"}),
     RowName{});

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "count.h"
+#include "native.h"
 #include "run.h"
 #include "setup.h"
 #include "sheet.h"
@@ -13,6 +14,8 @@
 
 namespace tank {
 namespace {
+
+using namespace extended::literals;
 
 using testing::CaseName;
 using testing::MakeTank;
@@ -77,14 +80,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(UnobservedRunsRefuse, WhereARunCouldFault) {
   struct TRow {
     const char* what;
-    long double sigma1;
-    long double sigma2;
-    long double side;
+    Extended sigma1;
+    Extended sigma2;
+    Extended side;
     const char* count;
   };
   const TRow rows[] = {
-      {"conductivities summing to 0", 0, 0, 4.6L, "300"},
-      {"opposite conductivities", 2, -2, 4.6L, "300"},
+      {"conductivities summing to 0", 0, 0, 4.6_x, "300"},
+      {"opposite conductivities", 2, -2, 4.6_x, "300"},
       {"a tank side of 0 faults at the probe marks", 253, 1540, 0, "9"},
   };
   for (const TRow& row : rows) {

@@ -15,6 +15,7 @@
 #include <QWindow>
 
 #include "form1.h"
+#include "native.h"
 #include "start_up.h"
 #include "tank_global.h"
 #include "window_driver.h"
@@ -223,7 +224,7 @@ void TWindowKeysTest::altKeepsTheSheetReadable() {
   window_test::TBoxCloser closer(form_.get());
   Click("cb_Reset");
   QCOMPARE(closer.Texts(), QStringList());
-  QCOMPARE(double(Tank().TankSide), 4.6);
+  QCOMPARE(double(extended::ToLongDouble(Tank().TankSide)), 4.6);
 }
 
 // ---- Return on a button ----

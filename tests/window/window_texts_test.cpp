@@ -4,7 +4,6 @@
 // size for a frame and the large view's status line.
 #include <QTest>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 
 #include "app_title.h"
@@ -268,10 +267,10 @@ void TWindowTextsTest::sheetLineEffectIsWhatApplySheetStores() {
   after->Probe = before.Probe;
   tank::ApplySheet(*after, std::vector<std::string>{text});
   const int i = effect.line.index;
-  long double stored = 77;
+  Extended stored = 77;
   bool elsewhere = false;  // anything changed but the item described
   using tank::TSheetKey;
-  const auto changed = [](long double a, long double b) { return std::memcmp(&a, &b, 10) != 0; };
+  const auto changed = [](Extended a, Extended b) { return a.Bits() != b.Bits(); };
   elsewhere |= effect.key != TSheetKey::TankSide && changed(after->TankSide, before.TankSide);
   for (int k = 1; k <= 2; ++k) {
     const bool mine = effect.Sets() && effect.key == TSheetKey::Sigma && k == i;
@@ -282,7 +281,7 @@ void TWindowTextsTest::sheetLineEffectIsWhatApplySheetStores() {
     const tank::TElectrode& a = after->Electrode[k];
     const tank::TElectrode& b = before.Electrode[k];
     const bool mine = effect.Sets() && k == i;
-    const auto item = [&](TSheetKey key, long double av, long double bv) {
+    const auto item = [&](TSheetKey key, Extended av, Extended bv) {
       if (mine && effect.key == key) {
         stored = av;
       } else {
