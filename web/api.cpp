@@ -146,14 +146,6 @@ EMSCRIPTEN_KEEPALIVE const char* quellor_cell_tip(int X, int Y, const char* sepa
   return state.tip.c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE int quellor_exact_extended() {
-#if QUELLOR_WEB_EXACT_EXTENDED
-  return 1;
-#else
-  return 0;
-#endif
-}
-
 EMSCRIPTEN_KEEPALIVE const char* quellor_default_sheet() {
   static const std::string text = [] {
     std::string joined;

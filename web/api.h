@@ -38,11 +38,6 @@ int quellor_picture_size();
 // The tooltip of picture pixel (X, Y): "Cell (43, 36): 8.000000 V, fixed"; "" off the grid.
 const char* quellor_cell_tip(int X, int Y, const char* separator);
 
-// 1 when the core computes in the 80-bit extended format that the answers are defined in (the
-// software form of extended/), 0 while it computes in long double, here a 128-bit quad whose
-// last digits may differ.
-int quellor_exact_extended();
-
 // The 43 lines of the sheet that the memo holds at start, joined by "\n".
 const char* quellor_default_sheet();
 

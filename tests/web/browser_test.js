@@ -1,16 +1,11 @@
 // The page in a real browser: Debian's chromium, headless, driven through the DevTools protocol.
-//   node browser_test.js --site DIR --quellor NATIVE --sheet FILE --extended EXTENDED_TXT
-//                        --artefacts DIR
+//   node browser_test.js --site DIR --quellor NATIVE --sheet FILE --artefacts DIR
 // Loads the page from the disk and does the whole road as a user would (a pasted sheet, "ReSet",
 // count 30000, "Iterating", user id and password, "Make e-mail"), after an A = 0 that must show
 // the error box; compares the 18 lines, the labels and the picture's pixels with `quellor --solve`
-// of the same inputs; checks the start state, the progress bar's steps, the tooltip, the narrow
+// of the same inputs, bit for bit; checks the start state, the progress bar's steps, the tooltip, the narrow
 // screen, "End", and that no request leaves the folder. Prints the page's speed beside the
-// native one-thread kernel's (figures, not checks). Keeps a screenshot in the artefacts folder.
-//
-// Where the core's long double is not the exact extended type (a WebAssembly quad), the answer's
-// numbers and the picture may differ in their last digits: those comparisons are reported and
-// skipped, while the 18-line structure and the fixed lines are still checked.
+// native one-thread fast kernel's (figures, not checks). Keeps a screenshot in the artefacts folder.
 "use strict";
 
 const assert = require("assert/strict");
@@ -24,7 +19,7 @@ const puppeteer = require("puppeteer-core");
 function options(argv) {
   const result = {};
   for (let i = 2; i + 1 < argv.length; i += 2) result[argv[i].replace(/^--/, "")] = argv[i + 1];
-  for (const name of ["site", "quellor", "sheet", "extended", "artefacts"]) {
+  for (const name of ["site", "quellor", "sheet", "artefacts"]) {
     if (!result[name]) throw new Error(`browser_test.js: --${name} is missing`);
   }
   return result;
@@ -32,7 +27,6 @@ function options(argv) {
 
 const o = options(process.argv);
 const siteUrl = pathToFileURL(path.resolve(o.site)).href + "/";
-const exact = /^exact_extended=1$/m.test(fs.readFileSync(o.extended, "utf8"));
 const work = fs.mkdtempSync(path.join(os.tmpdir(), "quellor-browser-"));
 fs.mkdirSync(o.artefacts, { recursive: true });
 
@@ -91,20 +85,9 @@ async function check(name, body) {
     results.push({ name, outcome: "passed" });
     console.log(`ok      ${name}`);
   } catch (error) {
-    if (error && error.skip) {
-      results.push({ name, outcome: "skipped" });
-      console.log(`skipped ${name}: ${error.message}`);
-      return;
-    }
     results.push({ name, outcome: "failed" });
     console.log(`FAILED  ${name}\n${error && error.stack ? error.stack : error}`);
   }
-}
-
-function skip(message) {
-  const error = new Error(message);
-  error.skip = true;
-  throw error;
 }
 
 // The page's helpers, run in the browser.
@@ -374,12 +357,6 @@ async function main() {
 
   await check("the 18 lines and the labels equal quellor --solve's", async () => {
     const nativeLabels = native.stderr.replace(/\n$/, "").split("\n");
-    const differing = pageLines.filter((line, i) => line !== nativeLines[i]).length +
-      (pageLabels.join("\n") === nativeLabels.join("\n") ? 0 : 1);
-    if (!exact) {
-      skip(`the core computes in long double, a 128-bit quad here, not the exact extended type ` +
-        `(${differing} of 18 lines and labels differ; exact once the core computes in extended/'s type)`);
-    }
     assert.deepEqual(pageLines, nativeLines);
     assert.deepEqual(pageLabels, nativeLabels);
   });
@@ -391,7 +368,6 @@ async function main() {
     assert.equal(png.width, 205);
     assert.equal(png.height, 205);
     const different = countDifferent(shown, png.pixels);
-    if (!exact) skip(`the core computes in long double, a 128-bit quad here (${different} pixels differ)`);
     assert.equal(different, 0, `${different} pixels differ`);
   });
 
@@ -446,12 +422,28 @@ async function main() {
   await check("speed: the default job in the page (100 presses of Iterating with 300)", async () => {
     await page.click("#cb_Reset");
     await page.waitForFunction(() => !document.getElementById("cb_Continue").disabled);
-    const started = Date.now();
-    for (let press = 0; press < 100; ++press) {
-      await page.click("#cb_Continue");
-      await waitRunDone(page);
-    }
-    pageJobSeconds = (Date.now() - started) / 1000;
+    // The presses from inside the page, each as soon as the previous run has enabled the buttons
+    // again: the page's own time, without the protocol's round trips and polling per press.
+    pageJobSeconds = await page.evaluate(async (presses) => {
+      const iterating = document.getElementById("cb_Continue");
+      const reset = document.getElementById("cb_Reset");
+      const runDone = () => new Promise((resolve) => {
+        const observer = new MutationObserver(() => {
+          if (!iterating.disabled && !reset.disabled) {
+            observer.disconnect();
+            resolve();
+          }
+        });
+        observer.observe(iterating, { attributes: true, attributeFilter: ["disabled"] });
+      });
+      const started = performance.now();
+      for (let press = 0; press < presses; ++press) {
+        const done = runDone();
+        iterating.click();
+        await done;
+      }
+      return (performance.now() - started) / 1000;
+    }, 100);
     assert.equal(await page.$eval("#l_IterCount", (label) => label.textContent), "Poc.Iteraci = 30000");
   });
 
@@ -478,18 +470,22 @@ async function main() {
 
   await browser.close();
 
-  const nativeJob = solveNative([o.sheet], { oneCpu: true });
-  const nativeRun = solveNative([o.sheet, "--runs", "1", "--count", "30000"], { oneCpu: true });
-  figures.push(["the default job (100 runs of 300)", pageJobSeconds, nativeJob.seconds]);
-  figures.push(["one run of 30000", pageRunSeconds, nativeRun.seconds]);
-  console.log("\nSpeed (seconds; the page in Chromium headless, the native tool on one CPU, whole process):");
+  // The native fast kernel on one CPU: the solver sizes its threads by the CPUs it may use, so
+  // pinned to one it sweeps on one thread. The fastest of three whole-process runs.
+  const nativeSeconds = (args) => Math.min(...[0, 1, 2].map(
+    () => solveNative([...args, "--kernel", "fast"], { oneCpu: true }).seconds));
+  figures.push(["the default job (100 runs of 300)", pageJobSeconds, nativeSeconds([o.sheet])]);
+  figures.push(["one run of 30000", pageRunSeconds,
+    nativeSeconds([o.sheet, "--runs", "1", "--count", "30000"])]);
+  console.log("\nSpeed (seconds; the page in Chromium headless, once; the native fast kernel on one " +
+    "thread, whole process, fastest of 3):");
   for (const [what, pageSeconds, nativeSeconds] of figures) {
     console.log(`  ${what.padEnd(36)} page ${pageSeconds.toFixed(2).padStart(6)}   native ${nativeSeconds.toFixed(2).padStart(6)}   ratio ${(pageSeconds / nativeSeconds).toFixed(1)}`);
   }
   console.log(`Screenshot: ${path.join(o.artefacts, "page.png")}`);
 
   const count = (outcome) => results.filter((r) => r.outcome === outcome).length;
-  console.log(`\n${count("passed")} passed, ${count("failed")} failed, ${count("skipped")} skipped`);
+  console.log(`\n${count("passed")} passed, ${count("failed")} failed`);
   fs.rmSync(work, { recursive: true, force: true });
   process.exitCode = count("failed") > 0 ? 1 : 0;
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The Node build of the headless solver against the native one:
-#   compare_node.sh QUELLOR QUELLOR_SOLVE_JS EXTENDED_TXT DEFAULT_SHEET SHEETS_DIR CORPUS_DIR [JOBS]
+#   compare_node.sh QUELLOR QUELLOR_SOLVE_JS DEFAULT_SHEET SHEETS_DIR CORPUS_DIR [JOBS]
 #
 # Every case runs both programs on the same inputs and compares standard output, standard error
 # (the labels, a fault's text), the exit status, the grid CSV and the picture PNG byte for byte.
@@ -8,19 +8,15 @@
 # the sheet and job fuzz corpora (one run of 10, as the job target does) and the generated sheets
 # below, faults included.
 #
-# Status 0: every case agrees. 1: a case differs where the core computes in the exact extended
-# type (each difference is printed). 77 (skipped): the core still computes in long double, a
-# 128-bit quad on WebAssembly, so that last digits may differ; the differences are printed all
-# the same.
+# Status 0: every case agrees. 1: a case differs (each difference is printed).
 set -uo pipefail
 
 native=$1
 node_solver=$2
-extended_txt=$3
-default_sheet=$4
-sheets=$5
-corpus=$6
-jobs=${7:-4}
+default_sheet=$3
+sheets=$4
+corpus=$5
+jobs=${6:-4}
 
 export LC_ALL=C
 unset LANG LC_NUMERIC LANGUAGE
@@ -115,11 +111,4 @@ while IFS=$'\t' read -r name _ _ _; do
 done <"$list"
 
 echo "Node build against the native one: $total cases ($faults of them faults), $((total - differing)) identical, $differing differ"
-if grep -qx 'exact_extended=1' "$extended_txt"; then
-  [ "$differing" -eq 0 ] && exit 0
-  exit 1
-fi
-echo "SKIP: in this WebAssembly build the core computes in long double, a 128-bit quad, not yet in" \
-  "the software extended type of extended/, so last digits may differ; the comparison demands" \
-  "identical results only from an exact build"
-exit 77
+[ "$differing" -eq 0 ]

@@ -266,7 +266,6 @@
     const started = await ready;
     $("m_VanaSource").value = started.defaultSheet;
     $("m_VanaSource").scrollTop = 0;
-    document.body.dataset.exactExtended = String(started.exactExtended);
     document.body.dataset.ready = "true";
   }
 

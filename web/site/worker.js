@@ -3,7 +3,7 @@
 // core's script (createQuellorCore) in one blob, so that it runs from file:// as well.
 //
 // Requests: {op: "reset", sheet} | {op: "iterate", count} | {op: "mail", page, userId, password,
-// separator} | {op: "tip", X, Y, separator}. Answers: {op: "ready", defaultSheet, exactExtended},
+// separator} | {op: "tip", X, Y, separator}. Answers: {op: "ready", defaultSheet},
 // {op: "progress", position}, {op: "done", request, fault, pixels, iterCount, maxDelta, mail},
 // {op: "tip", X, Y, text}.
 "use strict";
@@ -88,7 +88,6 @@ createQuellorCore({
   postMessage({
     op: "ready",
     defaultSheet: text(core._quellor_default_sheet()),
-    exactExtended: core._quellor_exact_extended() === 1,
   });
   while (pending.length > 0) handle(pending.shift());
 });
