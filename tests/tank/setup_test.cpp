@@ -329,6 +329,19 @@ struct SideZeroRow {
   const char* what;  // cppcheck-suppress unusedStructMember
 };
 
+// The grid as the set-up's first step leaves it: walls fixed at 0 µV, the interior free at 0 µV,
+// the picture a white border round a black interior.
+void ExpectClearedGrid(const TTank& tank, const TSurface& surface) {
+  for (int X = 0; X <= kGridLast; ++X) {
+    for (int Y = 0; Y <= kGridLast; ++Y) {
+      const bool wall = X == 0 || Y == 0 || X == kGridLast || Y == kGridLast;
+      ASSERT_EQ(tank.Vana[X][Y].Value, 0) << X << ", " << Y;
+      ASSERT_EQ(tank.Vana[X][Y].Free, !wall) << X << ", " << Y;
+      ASSERT_EQ(surface.GetPixel(X, Y), wall ? kWhite : kBlack) << X << ", " << Y;
+    }
+  }
+}
+
 class SetUpTankSideZeroTest : public ::testing::TestWithParam<SideZeroRow> {};
 
 // After a completed set-up and a run, a sheet with A = 0 faults at electrode 1's first vertex:
@@ -350,14 +363,7 @@ TEST_P(SetUpTankSideZeroTest, FaultsWithTheGridClearedAndIterTotalUntouched) {
   }
   EXPECT_EQ(tank->IterTotal, 300);
   EXPECT_EQ(tank->TankSide, 0.0_x);
-  for (int X = 0; X <= kGridLast; ++X) {
-    for (int Y = 0; Y <= kGridLast; ++Y) {
-      const bool wall = X == 0 || Y == 0 || X == kGridLast || Y == kGridLast;
-      ASSERT_EQ(tank->Vana[X][Y].Value, 0) << X << ", " << Y;
-      ASSERT_EQ(tank->Vana[X][Y].Free, !wall) << X << ", " << Y;
-      ASSERT_EQ(surface.GetPixel(X, Y), wall ? kWhite : kBlack) << X << ", " << Y;
-    }
-  }
+  ExpectClearedGrid(*tank, surface);
   EXPECT_FALSE(FloatFlagsRaised());
 }
 
@@ -392,14 +398,7 @@ TEST(SetUpTank, SheetFaultFindsTheGridClearedAndTheLinesBeforeItStored) {
   EXPECT_EQ(tank->IterTotal, 300);
   EXPECT_EQ(tank->TankSide, 9.2_x);
   EXPECT_EQ(tank->Electrode[1].x, 0.989_x) << "the line after the fault is not read";
-  for (int X = 0; X <= kGridLast; ++X) {
-    for (int Y = 0; Y <= kGridLast; ++Y) {
-      const bool wall = X == 0 || Y == 0 || X == kGridLast || Y == kGridLast;
-      ASSERT_EQ(tank->Vana[X][Y].Value, 0) << X << ", " << Y;
-      ASSERT_EQ(tank->Vana[X][Y].Free, !wall) << X << ", " << Y;
-      ASSERT_EQ(surface.GetPixel(X, Y), wall ? kWhite : kBlack) << X << ", " << Y;
-    }
-  }
+  ExpectClearedGrid(*tank, surface);
   EXPECT_FALSE(FloatFlagsRaised());
 }
 
