@@ -36,6 +36,7 @@ namespace {
 
 using window_test::DefaultSheetLines;
 using window_test::MemoLines;
+using window_test::PastedNoiseLines;
 using window_test::TBoxCloser;
 
 constexpr int kPageVana = 2;
@@ -205,14 +206,7 @@ void THostileWindowTest::StillDoesTheWholeJob() const {
 void THostileWindowTest::pastedSheetOf100000LinesSetsUp() {
   // 99 957 lines that a later line overrides or that mean nothing, then the default sheet: the
   // set-up is the default one, and the memo keeps every pasted character.
-  const QStringList noise = {QStringLiteral("A = 1.00E+0003[m]"),
-                             QStringLiteral("sigma1 = 0"),
-                             QStringLiteral("x10 = 9.9E+0009[m]"),
-                             QStringLiteral("Fi3 = -7.5E+0000[V]"),
-                             QString(),
-                             QStringLiteral("poznamka: opsano z ulohy"),
-                             QStringLiteral("sigma7 = 1"),
-                             QStringLiteral("  x  4 = 3 . 0 [m]")};
+  const QStringList noise = PastedNoiseLines();
   QStringList sheet;
   const QStringList tail = DefaultSheetLines();
   while (sheet.size() < 100000 - tail.size()) sheet << noise.at(sheet.size() % noise.size());

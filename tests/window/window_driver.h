@@ -35,6 +35,20 @@ inline QStringList DefaultSheetLines() {
   return lines;
 }
 
+// Lines a pasted sheet may carry that set nothing or that a later line overrides: a far side, a
+// zero conductivity, a probe far outside, a negative potential, an empty line, a note, an index
+// out of range, blanks inside a key.
+inline QStringList PastedNoiseLines() {
+  return {QStringLiteral("A = 1.00E+0003[m]"),
+          QStringLiteral("sigma1 = 0"),
+          QStringLiteral("x10 = 9.9E+0009[m]"),
+          QStringLiteral("Fi3 = -7.5E+0000[V]"),
+          QString(),
+          QStringLiteral("poznamka: opsano z ulohy"),
+          QStringLiteral("sigma7 = 1"),
+          QStringLiteral("  x  4 = 3 . 0 [m]")};
+}
+
 // What an error box showed, and the run buttons' states while it was up.
 struct TBoxSeen {
   QString text;

@@ -22,14 +22,7 @@ namespace {
 
 // The hostile test's mix: lines that set something, later overridden, and lines that set nothing.
 QString PastedSheet() {
-  const QStringList mix = {QStringLiteral("A = 1.00E+0003[m]"),
-                           QStringLiteral("sigma1 = 0"),
-                           QStringLiteral("x10 = 9.9E+0009[m]"),
-                           QStringLiteral("Fi3 = -7.5E+0000[V]"),
-                           QString(),
-                           QStringLiteral("poznamka: opsano z ulohy"),
-                           QStringLiteral("sigma7 = 1"),
-                           QStringLiteral("  x  4 = 3 . 0 [m]")};
+  const QStringList mix = window_test::PastedNoiseLines();
   QStringList sheet;
   while (sheet.size() < 100000) sheet << mix.at(sheet.size() % mix.size());
   return sheet.join(QLatin1Char('\n'));
