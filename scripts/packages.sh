@@ -83,7 +83,7 @@ quellor_ensure_packages_once() {
 # The arm64 cross build of the headless solver and qemu to run it (tests/cross/check-arm64).
 QUELLOR_ARM64_PACKAGES=(
   g++-aarch64-linux-gnu qemu-user
-  libpng-dev:arm64 zlib1g-dev:arm64
+  libpng-dev:arm64 zlib1g-dev:arm64 libhwy-dev:arm64
 )
 
 # Adds the arm64 architecture where needed and installs the cross packages; false where that
