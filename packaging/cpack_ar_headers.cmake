@@ -21,11 +21,13 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
     string(LENGTH "${header}" header_length)
     string(SUBSTRING "${header}" 48 10 member_size)
     string(STRIP "${member_size}" member_size)
-    if(NOT header_length EQUAL 60 OR NOT header MATCHES "`\n$" OR NOT member_size MATCHES "^[0-9]+$")
+    if(NOT header_length EQUAL 60 OR NOT header MATCHES "`\n$"
+       OR NOT member_size MATCHES "^[0-9]+$")
       message(FATAL_ERROR "${package}: no ar member header at byte ${offset}")
     endif()
     math(EXPR at "${offset} + 28")
-    execute_process(COMMAND dd "if=${fields}" "of=${package}" bs=1 seek=${at} conv=notrunc status=none
+    execute_process(COMMAND dd "if=${fields}" "of=${package}" bs=1 seek=${at} conv=notrunc
+                            status=none
                     RESULT_VARIABLE status)
     if(NOT status EQUAL 0)
       message(FATAL_ERROR "${package}: could not write the ar member header at byte ${offset}")
