@@ -308,30 +308,146 @@ def app_icon(value, fixed, cells, size):
     return png_rgb(size, size, rows)
 
 
-def app_icon_svg(value, fixed, cells):
-    """The scalable icon: the 32 px icon's layout on a 32-unit square, the field as 26 x 26
-    squares (runs of one colour along a row merged into one rectangle)."""
-    size, frame, wall, inner = 32, 2, 1, 26
-    field = app_icon_field(value, fixed, cells, inner)
+def equipotentials(value, level):
+    """The closed lines where the field crosses level (uV), by marching squares over the cell
+    centres: each a list of (x, y) in cell units. The walls are at 0 V, so every line of a level
+    above 0 closes inside the tank. A square whose opposite corners alone are above the level is
+    split as the mean of its corners says."""
+    n = len(value)
+    links = {}
 
-    def rect(x, y, width, height, colour):
-        return '<rect x="%d" y="%d" width="%d" height="%d" fill="#%02x%02x%02x"/>\n' % (
-            (x, y, width, height) + tuple(colour))
+    def link(a, b):
+        links.setdefault(a, []).append(b)
+        links.setdefault(b, []).append(a)
+
+    for y in range(n - 1):
+        for x in range(n - 1):
+            corners = ((x, y), (x + 1, y), (x + 1, y + 1), (x, y + 1))
+            above = [value[cy][cx] >= level for cx, cy in corners]
+            # A crossing is named by the square's side it lies on (its two corners, sorted).
+            crossed = [tuple(sorted((corners[k], corners[(k + 1) % 4]))) for k in range(4)
+                       if above[k] != above[(k + 1) % 4]]
+            if len(crossed) == 2:
+                link(*crossed)
+            elif len(crossed) == 4:
+                mean = sum(value[cy][cx] for cx, cy in corners) / 4
+                if (mean >= level) == above[0]:
+                    link(crossed[0], crossed[1])
+                    link(crossed[2], crossed[3])
+                else:
+                    link(crossed[3], crossed[0])
+                    link(crossed[1], crossed[2])
+
+    def point(side):
+        (x0, y0), (x1, y1) = side
+        t = (level - value[y0][x0]) / (value[y1][x1] - value[y0][x0])
+        return (x0 + t * (x1 - x0), y0 + t * (y1 - y0))
+
+    lines, seen = [], set()
+    for start in sorted(links):
+        if start in seen:
+            continue
+        line, previous, current = [start], None, start
+        seen.add(start)
+        while True:
+            following = [s for s in links[current] if s != previous and s not in seen]
+            if not following:
+                break
+            previous, current = current, following[0]
+            seen.add(current)
+            line.append(current)
+        lines.append([point(side) for side in line])
+    return lines
+
+
+def simplified(points, tolerance):
+    """The open polyline with the points left out that lie within tolerance of the line through
+    their neighbours kept (Ramer-Douglas-Peucker)."""
+    if len(points) < 3:
+        return points
+    (x1, y1), (x2, y2) = points[0], points[-1]
+    length = math.hypot(x2 - x1, y2 - y1)
+    farthest, index = 0.0, 0
+    for i in range(1, len(points) - 1):
+        px, py = points[i]
+        if length > 1e-9:
+            d = abs((y2 - y1) * (px - x1) - (x2 - x1) * (py - y1)) / length
+        else:
+            d = math.hypot(px - x1, py - y1)
+        if d > farthest:
+            farthest, index = d, i
+    if farthest <= tolerance:
+        return [points[0], points[-1]]
+    return simplified(points[:index + 1], tolerance)[:-1] + simplified(points[index:], tolerance)
+
+
+def simplified_loop(loop, tolerance):
+    """A closed line simplified: split at the point farthest from its first one."""
+    far = max(range(len(loop)), key=lambda i: math.dist(loop[0], loop[i]))
+    return (simplified(loop[:far + 1], tolerance)[:-1] +
+            simplified(loop[far:] + [loop[0]], tolerance)[:-1])
+
+
+def svg_number(v):
+    """A coordinate to a tenth of a unit (a tenth of a pixel at 32 px), without trailing zeros."""
+    return ("%.1f" % v).rstrip("0").rstrip(".")
+
+
+def app_icon_svg(value, fixed, cells):
+    """The scalable icon, drawn as vectors in the 32 px icon's layout on a 32-unit square: the
+    slate frame, the white walls, the field as bands between equipotential lines in the
+    picture's colours, and the four electrodes. The lines are at 0.125 V (the dark rim along the
+    walls) and every 0.625 V, half the period of the blue ramp; each band has the colour of the
+    potential halfway across it. The lines are smoothed as quadratic B-splines through their
+    simplified points."""
+    size, frame, wall, inner = 32, 2, 1, 26
+    first = frame + wall
+    step = 0.625e6
+    levels = [0.125e6] + [k * step for k in range(1, 16)]
+
+    def unit(c):
+        # Cell c (1 .. cells - 2 inside the walls) at its centre, as in the bitmaps' blocks.
+        return first + (c - 0.5) * inner / (cells - 2)
+
+    def colour(microvolts):
+        return "#%02x%02x%02x" % cell_colour(microvolts, False)
+
+    def band(loops):
+        d = []
+        for loop in loops:
+            p = [(unit(x), unit(y)) for x, y in loop]
+            mids = [((p[i][0] + p[(i + 1) % len(p)][0]) / 2, (p[i][1] + p[(i + 1) % len(p)][1]) / 2)
+                    for i in range(len(p))]
+            d.append("M%s %s" % (svg_number(mids[-1][0]), svg_number(mids[-1][1])))
+            for (cx, cy), (mx, my) in zip(p, mids):
+                d.append("Q%s %s %s %s" % tuple(svg_number(v) for v in (cx, cy, mx, my)))
+            d.append("Z")
+        return "".join(d)
 
     parts = ['<?xml version="1.0" encoding="UTF-8"?>\n',
-             '<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d" '
-             'shape-rendering="crispEdges">\n' % (size, size, size, size),
-             rect(0, 0, size, size, FRAME),
-             rect(frame, frame, size - 2 * frame, size - 2 * frame, WHITE)]
-    first = frame + wall
-    for y, row in enumerate(field):
-        x = 0
-        while x < inner:
-            end = x
-            while end < inner and row[end] == row[x]:
-                end += 1
-            parts.append(rect(first + x, first + y, end - x, 1, row[x]))
-            x = end
+             "<!-- Made by resources/make_pictures.py: the default sheet's tank, settled. -->\n",
+             '<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">\n'
+             % (size, size, size, size),
+             '<rect width="%d" height="%d" fill="#%02x%02x%02x"/>\n' % ((size, size) + FRAME),
+             '<rect x="%d" y="%d" width="%d" height="%d" fill="#fff"/>\n'
+             % (frame, frame, size - 2 * frame, size - 2 * frame),
+             '<rect x="%d" y="%d" width="%d" height="%d" fill="%s"/>\n'
+             % (first, first, inner, inner, colour(levels[0] / 2))]
+    for k, level in enumerate(levels):
+        upper = levels[k + 1] if k + 1 < len(levels) else 10e6
+        loops = [simplified_loop(line, 0.7) for line in equipotentials(value, level)]
+        loops = [loop for loop in loops if len(loop) >= 3]
+        if loops:
+            parts.append('<path fill="%s" d="%s"/>\n' % (colour((level + upper) / 2), band(loops)))
+    outlines = []
+    for points, _ in electrode_polygons(cells):
+        corners = []
+        for x, y in points:
+            corner = (svg_number(unit(x)), svg_number(unit(y)))
+            if corner not in corners:
+                corners.append(corner)
+        outlines.append("M" + "L".join("%s %s" % corner for corner in corners) + "Z")
+    parts.append('<path fill="#fff" d="%s"/>\n' % "".join(outlines))
     parts.append("</svg>\n")
     return "".join(parts).encode()
 

@@ -1,9 +1,10 @@
 # Shared by ./quellor and ./run-tests: installs the Debian packages that are missing.
 # Sourced, not run. Output goes to standard error so that standard output stays the program's.
 
-# What building and running the program needs.
+# What building and running the program needs; dpkg-dev for the Debian package of the build
+# (dpkg-shlibdeps gives the package's dependencies, dpkg-parsechangelog its time stamp).
 QUELLOR_BUILD_PACKAGES=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config dpkg-dev
   qt6-base-dev qt6-base-dev-tools qt6-wayland
   libcli11-dev libpng-dev libhwy-dev
   fonts-liberation fonts-dejavu-core
@@ -15,7 +16,7 @@ QUELLOR_TEST_PACKAGES=(
   xvfb xauth openbox xdotool
   clang libclang-rt-14-dev
   locales desktop-file-utils hyperfine
-  dpkg-dev lintian appstream man-db
+  lintian appstream man-db
 )
 
 # What the page and the Node solver need (./quellor --web, scripts/build-web.sh); the browser for
