@@ -31,7 +31,8 @@ std::string Footer() {
   return "SHEET is a file of sheet lines (\"-\" for standard input; a trailing CR on a line is "
          "dropped, and a line is read up to its first " +
          std::to_string(TLineReader::kMaxLineBytes) +
-         " bytes); without it the default sheet.\n"
+         " bytes); without it the default sheet, and where standard input is then a pipe or a "
+         "file, a line on standard error says that it goes unread.\n"
          "Standard output: the answer lines. Standard error: the last run's two labels, a "
          "progress bar when it is a terminal, and any error.\n"
          "--picture and --grid are written only when the whole job succeeds; an existing file "

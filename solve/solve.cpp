@@ -143,6 +143,16 @@ void SetUp(tank::TTank& tank, tank::TSurface& surface, const std::optional<std::
   tank::SetUpFromParameters(tank, surface);
 }
 
+// True where standard input can carry a sheet (a pipe, a socket or a file) but is not a terminal:
+// where neither the sheet nor the password file is "-" it goes unread, and the user most likely
+// meant "-". A terminal, /dev/null and a closed standard input carry none.
+bool StandardInputCarriesData() {
+  if (::isatty(STDIN_FILENO) == 1) return false;
+  struct stat status {};
+  if (::fstat(STDIN_FILENO, &status) != 0) return false;
+  return S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode) || S_ISREG(status.st_mode);
+}
+
 // The bar only on a terminal, and without cursor control where the terminal may not know it.
 TProgressBar::TStyle ProgressStyle(const TOptions& options) {
   if (!options.progress || ::isatty(STDERR_FILENO) != 1) return TProgressBar::TStyle::Off;
@@ -219,6 +229,12 @@ int Solve(const TOptions& options) {
       options.passwordFile ? ReadPassword(*options.passwordFile) : kPassword;
   if (options.picturePath) CheckReplaceable(*options.picturePath, "the picture");
   if (options.gridPath) CheckReplaceable(*options.gridPath, "the grid");
+
+  // Said even under --quiet: it is the one hint that the input was not what got solved.
+  if (!options.sheetPath && options.passwordFile != "-" && StandardInputCarriesData()) {
+    std::fprintf(stderr, "%sno SHEET given: solving the default sheet; '-' reads standard input\n",
+                 kMessagePrefix);
+  }
 
   auto tank = std::make_unique<tank::TTank>();
   auto surface = std::make_unique<tank::TSurface>();

@@ -190,6 +190,54 @@ case_sheet_from_standard_input_equals_the_default() {
   expect_same_as default
 }
 
+case_unread_standard_input_is_pointed_out() {
+  # Standard input that could carry a sheet, while no SHEET is given: one line says that the
+  # default sheet is solved all the same (even under --quiet). Nothing else changes.
+  solve --runs 2 --count 30
+  keep default
+  solve --runs 2 --count 30 --quiet
+  keep quiet
+  printf 'pass word\n' >"$work/password"
+  solve --runs 2 --count 30 --password-file "$work/password"
+  keep password
+  local notice="quellor: no SHEET given: solving the default sheet; '-' reads standard input"
+  # standard input (pipe or file: of the default sheet, or of the password with "-") | options |
+  # the kept run it equals | notice (yes/no)
+  local rows=(
+    "pipe||default|yes"
+    "file||default|yes"
+    "pipe|--quiet|quiet|yes"
+    "file|--password-file \$work/password|password|yes"
+    "pipe|--password-file -|password|no"
+    "null||default|no"
+    "closed||default|no"
+    "pipe|-|default|no"
+    "pipe|\$default_sheet|default|no"
+  )
+  local row how words kept said args fed
+  for row in "${rows[@]}"; do
+    IFS='|' read -r how words kept said <<<"$row"
+    eval "args=($words)"
+    fed=$default_sheet
+    [ "$words" = "--password-file -" ] && fed=$work/password
+    case $how in
+      pipe) cat "$fed" | "$quellor" --solve --runs 2 --count 30 "${args[@]}" >"$out" 2>"$err" ;;
+      file) "$quellor" --solve --runs 2 --count 30 "${args[@]}" <"$fed" >"$out" 2>"$err" ;;
+      null) "$quellor" --solve --runs 2 --count 30 "${args[@]}" </dev/null >"$out" 2>"$err" ;;
+      closed) "$quellor" --solve --runs 2 --count 30 "${args[@]}" <&- >"$out" 2>"$err" ;;
+    esac
+    status=$?
+    if [ "$said" = yes ]; then
+      { echo "$notice"; cat "$work/$kept.stderr"; } >"$work/expected.stderr"
+    else
+      cp "$work/$kept.stderr" "$work/expected.stderr"
+    fi
+    diff "$work/expected.stderr" "$err" >"$work/diff" || fail "$how $words: standard error: $(cat "$work/diff")"
+    diff "$work/$kept.stdout" "$out" >/dev/null || fail "$how $words: standard output differs"
+    [ "$status" -eq "$(cat "$work/$kept.status")" ] || fail "$how $words: exit status $status"
+  done
+}
+
 case_sheet_with_crlf_line_ends_equals_the_default() {
   solve --runs 2 --count 30
   keep default
