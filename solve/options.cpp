@@ -1,5 +1,7 @@
 #include "options.h"
 
+#include <sys/stat.h>
+
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <charconv>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "line_reader.h"
+#include "picture_name.h"
 #include "quellor_version.h"
 #include "solve_error.h"
 
@@ -110,6 +113,11 @@ bool Among(std::span<const char* const> args, std::string_view wanted) {
                      [&](const char* arg) { return arg != nullptr && wanted == arg; });
 }
 
+bool IsFolder(const std::string& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
 TParsed UsageError(std::span<const char* const> args, const std::string& reason) {
   TParsed parsed;
   parsed.status = kExitUsage;
@@ -182,7 +190,9 @@ TParsed ParseOptions(std::span<const char* const> args) {
           ->check(CLI::Validator(CheckOneLine, "", "ONE LINE"))
           ->group(group));
   solveOptions.push_back(app.add_option("--picture", options.picturePath,
-                                        OptionText("Write the picture after the last run (PNG)"))
+                                        OptionText("Write the picture after the last run (PNG; "
+                                                   "a name without a suffix gets .png, another "
+                                                   "suffix than .png is refused)"))
                              ->type_name("FILE.png")
                              ->group(group));
   solveOptions.push_back(app.add_option("--grid", options.gridPath,
@@ -226,6 +236,17 @@ TParsed ParseOptions(std::span<const char* const> args) {
   }
   if (options.sheetPath == "-" && options.passwordFile == "-") {
     return UsageError(args, "the sheet and the password file cannot both be standard input");
+  }
+  if (options.picturePath) {
+    const std::optional<std::string> png = policy::PngFileName(*options.picturePath);
+    if (!png) {
+      return UsageError(args, "--picture: the picture is written as PNG: '" + *options.picturePath +
+                                  "' ends in '." +
+                                  std::string(policy::NameSuffix(*options.picturePath)) +
+                                  "'; give a name that ends in '.png', or no suffix");
+    }
+    // An existing folder keeps its name, so that writing says what is wrong with it.
+    if (!IsFolder(*options.picturePath)) options.picturePath = *png;
   }
   std::from_chars(runsText.data(), runsText.data() + runsText.size(), options.runs);
   options.kernel = kernelName == "plain" ? tank::TKernel::Plain : tank::TKernel::Fast;

@@ -385,6 +385,36 @@ case_picture_is_a_205_by_205_rgb_png() {
     fail "PNG header $header"
 }
 
+case_picture_name_says_png() {
+  # The picture is always PNG: a bare name gets .png, any case of .png stays, another suffix is
+  # a usage error before any work.
+  # --picture NAME (in $work) | the file written ("-": none) | exit status
+  local rows=(
+    "tank|tank.png|0"
+    "TANK.PNG|TANK.PNG|0"
+    "tank.|tank.png|0"
+    "tank.jpg|-|2"
+    "tank.png.bak|-|2"
+  )
+  local row name written expected_status
+  for row in "${rows[@]}"; do
+    IFS='|' read -r name written expected_status <<<"$row"
+    rm -rf "$work/out"
+    mkdir "$work/out"
+    solve --runs 1 --count 10 --picture "$work/out/$name"
+    expect_status "$expected_status"
+    if [ "$written" = - ]; then
+      expect_usage_error "quellor: --picture: the picture is written as PNG: '$work/out/$name' ends in '.${name##*.}'; give a name that ends in '.png', or no suffix" \
+        "Run 'quellor --solve --help' for the options."
+      [ -z "$(ls -A "$work/out")" ] || fail "$name: $work/out holds: $(ls -A "$work/out")"
+    else
+      expect_only_files "$work/out" "$written"
+      [ "$(head -c 4 "$work/out/$written" | od -An -tx1 | tr -d ' \n')" = "89504e47" ] ||
+        fail "$name: $written is no PNG"
+    fi
+  done
+}
+
 case_grid_holds_the_electrode_potentials() {
   solve --runs 0 --grid "$work/grid.csv"
   expect_status 0
