@@ -717,14 +717,46 @@ case_binary_junk_before_the_sheet_is_ignored() {
 
 case_binary_junk_alone_is_an_empty_sheet() {
   # Nothing in the junk names a parameter: like an empty sheet, the first run faults at the
-  # interface row (no conductivity).
-  solve /dev/null
+  # interface row (no conductivity), and the last line says that the sheet set nothing.
+  cp /dev/null "$work/junk.sheet"
+  solve "$work/junk.sheet"
   keep empty
   expect_status 3
-  expect_stderr "Poc.Iteraci =" "Max.Odchylka =" "quellor: Invalid floating point operation"
+  expect_stderr "Poc.Iteraci =" "Max.Odchylka =" "quellor: Invalid floating point operation" \
+    "quellor: the sheet '$work/junk.sheet' set no value"
   write_binary_junk "$work/junk.sheet"
   solve "$work/junk.sheet"
   expect_same_as empty
+}
+
+case_sheet_that_sets_nothing_says_so() {
+  # The fault's text and status stay; one line after them says that the sheet set no value.
+  # Where any line sets a value, nothing is added.
+  local nothing="quellor: the sheet '$work/this.sheet' set no value"
+  # sheet lines ("\n" between them) | options | standard error, lines split at "\n"
+  local rows=(
+    "|--runs 2 --count 30|Poc.Iteraci =\nMax.Odchylka =\nquellor: Invalid floating point operation\n$nothing"
+    "noise\n\n  \n# a comment|--runs 2 --count 30|Poc.Iteraci =\nMax.Odchylka =\nquellor: Invalid floating point operation\n$nothing"
+    "siqma1 = 2\nx20 = 1\nsigma3 = 1\nfi0 = 1\nalfa10 = 1|--runs 2 --count 30|Poc.Iteraci =\nMax.Odchylka =\nquellor: Invalid floating point operation\n$nothing"
+    "typ1 = 1e12|--runs 2 --count 30|Poc.Iteraci =\nMax.Odchylka =\nquellor: Invalid floating point operation\n$nothing"
+    "typ1 = 1e30|--runs 2 --count 30|quellor: Invalid floating point operation\n$nothing"
+    "noise\n|--runs 0 --quiet|quellor: Invalid floating point operation\n$nothing"
+    "noise\nsigma1 = 5|--runs 2 --count 30|Poc.Iteraci =\nMax.Odchylka =\nquellor: Invalid floating point operation"
+  )
+  local row lines words expected_err args
+  for row in "${rows[@]}"; do
+    IFS='|' read -r lines words expected_err <<<"$row"
+    eval "args=($words)"
+    printf '%b' "$lines" >"$work/this.sheet"
+    solve "$work/this.sheet" "${args[@]}"
+    [ "$status" -eq 3 ] || fail "'$lines' $words: exit status $status, expected 3"
+    printf '%b\n' "$expected_err" | diff - "$err" >"$work/diff" ||
+      fail "'$lines' $words: standard error differs: $(cat "$work/diff")"
+  done
+  input=/dev/null solve - --quiet
+  expect_status 3
+  expect_stderr "quellor: Invalid floating point operation" \
+    "quellor: the sheet on standard input set no value"
 }
 
 declare -F "case_$case_name" >/dev/null || {
