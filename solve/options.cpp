@@ -41,9 +41,24 @@ std::string Footer() {
          "--picture and --grid are written only when the whole job succeeds; an existing file "
          "is replaced at once or not at all.\n"
          "Exit status: 0 success, 2 usage error or unreadable/unwritable file, 3 a floating point "
-         "fault or a probe outside the tank (the answer lines before it are kept).\n"
-         "See quellor(1) for more.";
+         "fault or a probe outside the tank (the answer lines before it are kept).";
 }
+
+// The examples of the manual page, word for word (the manual page's source says so too).
+struct TExample {
+  const char* what;
+  std::vector<const char*> command;  // the lines of the command, as typed
+};
+
+const TExample kExamples[] = {
+    {"Solve a sheet pasted into the terminal (end it with Control-D):", {"$ quellor --solve -"}},
+    {"Solve the example sheet with 100 runs of 300, and write the picture and the grid:",
+     {"$ quellor --solve /usr/share/doc/quellor/examples/default.sheet \\",
+      "    --picture tank.png --grid tank.csv"}},
+    {"Fill in the user id and the password, and keep only the answer:",
+     {"$ quellor --solve /usr/share/doc/quellor/examples/default.sheet \\",
+      "    --user novak --password-file pw.txt -q >answer.txt"}},
+};
 
 // Each line of `text` broken at blanks into lines of at most `width` characters (a longer word
 // stays whole).
@@ -77,14 +92,40 @@ std::string OptionText(std::string_view text) {
   return Wrapped(text, kHelpWidth - kNameColumn);
 }
 
-// The usage of both modes, the wrapped description, the options and the wrapped footer.
+// Each line of `text` with `indent` before it.
+std::string Indented(std::string_view text, std::string_view indent) {
+  std::string out;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    out.append(indent).append(text.substr(start, end - start)) += '\n';
+    start = end + 1;
+  }
+  return out;
+}
+
+// "Examples:", then each description wrapped and indented, its command indented further.
+std::string ExamplesText() {
+  constexpr std::string_view kWhatIndent = "  ";
+  constexpr std::string_view kCommandIndent = "    ";
+  std::string text = "Examples:\n";
+  for (const TExample& example : kExamples) {
+    text += Indented(Wrapped(example.what, kHelpWidth - kWhatIndent.size()), kWhatIndent);
+    for (const char* line : example.command) text.append(kCommandIndent).append(line) += '\n';
+  }
+  return text;
+}
+
+// The usage of both modes, the wrapped description, the options, the wrapped footer and the
+// examples.
 class THelpFormatter : public CLI::Formatter {
  public:
   std::string make_help(const CLI::App* app, std::string /*name*/,
                         CLI::AppFormatMode mode) const override {
     std::string help = std::string(kUsage) + "\n" + Wrapped(app->get_description(), kHelpWidth) +
                        "\n" + make_positionals(app) + make_groups(app, mode) + "\n" +
-                       Wrapped(app->get_footer(), kHelpWidth) + "\n";
+                       Wrapped(app->get_footer(), kHelpWidth) + "\n\n" + ExamplesText() +
+                       "\nSee quellor(1) for more.\n";
     // CLI11 ends each group with a blank line and begins the next with one: keep one.
     for (std::size_t at; (at = help.find("\n\n\n")) != std::string::npos;) help.erase(at, 1);
     return help;

@@ -520,6 +520,22 @@ case_invocations_give_their_status_and_messages() {
   done
 }
 
+case_help_shows_the_man_pages_examples() {
+  # The examples of --help and of the manual page say the same, word for word.
+  local page=${QUELLOR_TEST_MAN_PAGE:-}
+  [ -f "$page" ] || skip "no manual page given (QUELLOR_TEST_MAN_PAGE)"
+  command -v man >/dev/null || skip "no 'man' to format the manual page"
+  "$quellor" --help >"$out" 2>"$err"
+  status=$?
+  expect_status 0
+  sed -n '/^Examples:$/,/^$/{/^Examples:$/d;p}' "$out" | tr -s ' \n' '  ' >"$work/help.examples"
+  LC_ALL=C MANWIDTH=200 man -l "$page" 2>"$err" >"$work/page"
+  sed -n '/^EXAMPLES$/,/^[^ ]/{/^[^ ]/d;p}' "$work/page" | tr -s ' \n' '  ' >"$work/man.examples"
+  grep -q 'quellor --solve' "$work/help.examples" || fail "--help shows no example"
+  diff <(fold -w 100 -s "$work/man.examples") <(fold -w 100 -s "$work/help.examples") >"$work/diff" ||
+    fail "the examples of the manual page and of --help differ: $(cat "$work/diff")"
+}
+
 case_help_and_version_on_a_full_standard_output_exit_2() {
   [ -w /dev/full ] || skip "no /dev/full"
   local args
