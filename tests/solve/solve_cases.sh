@@ -220,6 +220,7 @@ case_unread_standard_input_is_pointed_out() {
     eval "args=($words)"
     fed=$default_sheet
     [ "$words" = "--password-file -" ] && fed=$work/password
+    # shellcheck disable=SC2002  # a pipe is the point
     case $how in
       pipe) cat "$fed" | "$quellor" --solve --runs 2 --count 30 "${args[@]}" >"$out" 2>"$err" ;;
       file) "$quellor" --solve --runs 2 --count 30 "${args[@]}" <"$fed" >"$out" 2>"$err" ;;
@@ -295,15 +296,16 @@ case_plain_and_fast_kernels_give_the_same_answer() {
 }
 
 case_comma_locale_gives_decimal_commas() {
-  local locale
-  locale=$(locale -a 2>/dev/null | grep -Eix 'cs_CZ[.]utf-?8' | head -n 1)
-  [ -n "$locale" ] || skip "no cs_CZ.UTF-8 locale on this machine"
+  # The separator comes from the locale's name, whether or not this machine has it installed.
   solve --runs 2 --count 30
   expect_status 0
   { head -n 7 "$out"; tail -n 11 "$out" | tr . ,; } >"$work/commas"
-  LC_ALL=$locale solve --runs 2 --count 30
-  expect_status 0
-  diff "$work/commas" "$out" >/dev/null || fail "the numbers do not carry the comma"
+  local locale
+  for locale in cs_CZ.UTF-8 cs_CZ.utf8 de_DE.UTF-8; do
+    LC_ALL=$locale solve --runs 2 --count 30
+    expect_status 0
+    diff "$work/commas" "$out" >/dev/null || fail "$locale: the numbers do not carry the comma"
+  done
 }
 
 case_tank_side_0_faults_in_the_set_up() {

@@ -104,6 +104,7 @@ run_invocation() {
     (
       umask "$mask"
       if [ "$input" = pipe ]; then
+        # shellcheck disable=SC2002  # a pipe is the point
         cat "$stdin" | env -u LC_ALL -u LC_NUMERIC -u LANG $environment "${program[@]}" --solve \
           "${args[@]}"
       else
