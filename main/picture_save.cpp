@@ -1,18 +1,19 @@
 #include "picture_save.h"
 
+#include <QByteArray>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <string>
+
+#include "picture_name.h"
 
 std::optional<QString> PngFileName(const QString& chosen) {
-  const QString suffix = QFileInfo(chosen).suffix();
-  if (suffix.isEmpty()) {
-    // "vana." has an empty suffix too: one full stop, not two.
-    return chosen.endsWith(QLatin1Char('.')) ? chosen + QStringLiteral("png")
-                                             : chosen + QStringLiteral(".png");
-  }
-  if (suffix.compare(QLatin1String("png"), Qt::CaseInsensitive) == 0) return chosen;
-  return std::nullopt;
+  const std::optional<std::string> name =
+      policy::PngFileName(QFile::encodeName(chosen).toStdString());
+  if (!name) return std::nullopt;
+  return QFile::decodeName(QByteArray::fromStdString(*name));
 }
 
 QString PngRefusalText(const QString& chosen) {

@@ -1,9 +1,10 @@
 // Where a picture is saved: a PNG file name, chosen in a file dialog.
 //
-// A name without a suffix gets ".png"; a name ending in ".png" (any case) stays as it is; any other
-// suffix is refused, as the dialog refuses other names it cannot take: a message over the dialog,
-// which then stays open for another name. The picture is always written as PNG, so a ".jpg" or
-// ".bmp" name would name the file falsely.
+// The rule is policy::PngFileName's, which --picture follows too: a name without a suffix gets
+// ".png"; a name ending in ".png" (any case) stays as it is; any other suffix is refused, as the
+// dialog refuses other names it cannot take: a message over the dialog, which then stays open for
+// another name. The picture is always written as PNG, so a ".jpg" or ".bmp" name would name the
+// file falsely.
 // "vana" → "vana.png"; "vana.PNG" → "vana.PNG"; "vana.jpg" → refused; "dir.v2/vana" →
 // "dir.v2/vana.png".
 #pragma once

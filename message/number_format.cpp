@@ -1,9 +1,9 @@
 #include "number_format.h"
 
-#include <langinfo.h>
-#include <locale.h>
-
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <iterator>
 
 #include "extended.h"
 #include "power_of_ten.h"
@@ -12,6 +12,22 @@ namespace message {
 namespace {
 
 using tank::PowerOfTen;
+
+struct TLocaleSeparator {
+  std::string_view locale;  // language[_territory][@modifier]
+  std::string_view separator;
+};
+
+// The locales whose decimal separator is not a full stop, sorted by name.
+constexpr TLocaleSeparator kSeparators[] = {
+#include "decimal_separators.inc"
+};
+
+static_assert(std::is_sorted(std::begin(kSeparators), std::end(kSeparators),
+                             [](const TLocaleSeparator& a, const TLocaleSeparator& b) {
+                               return a.locale < b.locale;
+                             }),
+              "decimal_separators.inc must be sorted by locale name");
 
 constexpr std::int64_t kTen15 = 1000000000000000;
 constexpr std::int64_t kTen17 = 100000000000000000;
@@ -92,12 +108,27 @@ std::string FormatNumber(Extended value, const std::string& separator) {
 }
 
 std::string DecimalSeparator() {
-  // "" takes LC_ALL, then LC_NUMERIC, then LANG from the environment.
-  locale_t numeric = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(nullptr));
-  if (numeric == static_cast<locale_t>(nullptr)) return ".";
-  std::string separator = nl_langinfo_l(RADIXCHAR, numeric);
-  freelocale(numeric);
-  return separator.empty() ? "." : separator;
+  for (const char* variable : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
+    const char* name = std::getenv(variable);
+    if (name != nullptr && *name != '\0') return DecimalSeparatorOf(name);
+  }
+  return ".";
+}
+
+std::string DecimalSeparatorOf(std::string_view localeName) {
+  // language[_territory][.codeset][@modifier] without its codeset.
+  const std::size_t at = localeName.find('@');
+  const std::size_t dot = localeName.find('.');
+  std::string key(localeName);
+  if (dot < at) {
+    key = localeName.substr(0, dot);
+    if (at != std::string_view::npos) key += localeName.substr(at);
+  }
+  const auto* found = std::lower_bound(
+      std::begin(kSeparators), std::end(kSeparators), key,
+      [](const TLocaleSeparator& entry, const std::string& name) { return entry.locale < name; });
+  if (found == std::end(kSeparators) || found->locale != key) return ".";
+  return std::string(found->separator);
 }
 
 }  // namespace message

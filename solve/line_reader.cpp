@@ -10,10 +10,14 @@ bool TLineReader::Refill() {
   if (atEnd_) return false;
   begin_ = 0;
   end_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
-  if (end_ > 0) return true;
-  atEnd_ = true;
-  if (std::ferror(file_) != 0) error_ = errno != 0 ? errno : EIO;
-  return false;
+  // fread stops short only at the end of the stream or at an error. Either way it is not asked
+  // again: after the end, the C library would read a terminal once more, and the user would have
+  // to end the input a second time.
+  if (end_ < buffer_.size()) {
+    atEnd_ = true;
+    if (std::ferror(file_) != 0) error_ = errno != 0 ? errno : EIO;
+  }
+  return end_ > 0;
 }
 
 bool TLineReader::Next(std::string& line) {

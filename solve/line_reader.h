@@ -4,6 +4,8 @@
 // one); one trailing "\r" is dropped; then only its first maxLineBytes bytes are kept and the
 // rest of it is skipped. Every byte value is carried as it is (NUL and invalid UTF-8 included).
 // Memory: one read buffer and one line of at most maxLineBytes + 1 bytes, whatever the input.
+// The stream is read until a read first comes up short (its end, or an error) and never after it,
+// so that a terminal's input is ended with one Control-D.
 // "a\r\nb" → "a", "b"; "a\n\n" → "a", ""; "" → no line.
 #pragma once
 

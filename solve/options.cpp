@@ -1,5 +1,7 @@
 #include "options.h"
 
+#include <sys/stat.h>
+
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <charconv>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "line_reader.h"
+#include "picture_name.h"
 #include "quellor_version.h"
 #include "solve_error.h"
 
@@ -31,15 +34,31 @@ std::string Footer() {
   return "SHEET is a file of sheet lines (\"-\" for standard input; a trailing CR on a line is "
          "dropped, and a line is read up to its first " +
          std::to_string(TLineReader::kMaxLineBytes) +
-         " bytes); without it the default sheet.\n"
+         " bytes); without it the default sheet, and where standard input is then a pipe or a "
+         "file, a line on standard error says that it goes unread.\n"
          "Standard output: the answer lines. Standard error: the last run's two labels, a "
          "progress bar when it is a terminal, and any error.\n"
          "--picture and --grid are written only when the whole job succeeds; an existing file "
          "is replaced at once or not at all.\n"
          "Exit status: 0 success, 2 usage error or unreadable/unwritable file, 3 a floating point "
-         "fault or a probe outside the tank (the answer lines before it are kept).\n"
-         "See quellor(1) for more.";
+         "fault or a probe outside the tank (the answer lines before it are kept).";
 }
+
+// The examples of the manual page, word for word (the manual page's source says so too).
+struct TExample {
+  const char* what;
+  std::vector<const char*> command;  // the lines of the command, as typed
+};
+
+const TExample kExamples[] = {
+    {"Solve a sheet pasted into the terminal (end it with Control-D):", {"$ quellor --solve -"}},
+    {"Solve the example sheet with 100 runs of 300, and write the picture and the grid:",
+     {"$ quellor --solve /usr/share/doc/quellor/examples/default.sheet \\",
+      "    --picture tank.png --grid tank.csv"}},
+    {"Fill in the user id and the password, and keep only the answer:",
+     {"$ quellor --solve /usr/share/doc/quellor/examples/default.sheet \\",
+      "    --user novak --password-file pw.txt -q >answer.txt"}},
+};
 
 // Each line of `text` broken at blanks into lines of at most `width` characters (a longer word
 // stays whole).
@@ -73,14 +92,40 @@ std::string OptionText(std::string_view text) {
   return Wrapped(text, kHelpWidth - kNameColumn);
 }
 
-// The usage of both modes, the wrapped description, the options and the wrapped footer.
+// Each line of `text` with `indent` before it.
+std::string Indented(std::string_view text, std::string_view indent) {
+  std::string out;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    out.append(indent).append(text.substr(start, end - start)) += '\n';
+    start = end + 1;
+  }
+  return out;
+}
+
+// "Examples:", then each description wrapped and indented, its command indented further.
+std::string ExamplesText() {
+  constexpr std::string_view kWhatIndent = "  ";
+  constexpr std::string_view kCommandIndent = "    ";
+  std::string text = "Examples:\n";
+  for (const TExample& example : kExamples) {
+    text += Indented(Wrapped(example.what, kHelpWidth - kWhatIndent.size()), kWhatIndent);
+    for (const char* line : example.command) text.append(kCommandIndent).append(line) += '\n';
+  }
+  return text;
+}
+
+// The usage of both modes, the wrapped description, the options, the wrapped footer and the
+// examples.
 class THelpFormatter : public CLI::Formatter {
  public:
   std::string make_help(const CLI::App* app, std::string /*name*/,
                         CLI::AppFormatMode mode) const override {
     std::string help = std::string(kUsage) + "\n" + Wrapped(app->get_description(), kHelpWidth) +
                        "\n" + make_positionals(app) + make_groups(app, mode) + "\n" +
-                       Wrapped(app->get_footer(), kHelpWidth) + "\n";
+                       Wrapped(app->get_footer(), kHelpWidth) + "\n\n" + ExamplesText() +
+                       "\nSee quellor(1) for more.\n";
     // CLI11 ends each group with a blank line and begins the next with one: keep one.
     for (std::size_t at; (at = help.find("\n\n\n")) != std::string::npos;) help.erase(at, 1);
     return help;
@@ -107,6 +152,11 @@ std::string CheckOneLine(const std::string& text) {
 bool Among(std::span<const char* const> args, std::string_view wanted) {
   return std::any_of(args.begin(), args.end(),
                      [&](const char* arg) { return arg != nullptr && wanted == arg; });
+}
+
+bool IsFolder(const std::string& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 TParsed UsageError(std::span<const char* const> args, const std::string& reason) {
@@ -181,7 +231,9 @@ TParsed ParseOptions(std::span<const char* const> args) {
           ->check(CLI::Validator(CheckOneLine, "", "ONE LINE"))
           ->group(group));
   solveOptions.push_back(app.add_option("--picture", options.picturePath,
-                                        OptionText("Write the picture after the last run (PNG)"))
+                                        OptionText("Write the picture after the last run (PNG; "
+                                                   "a name without a suffix gets .png, another "
+                                                   "suffix than .png is refused)"))
                              ->type_name("FILE.png")
                              ->group(group));
   solveOptions.push_back(app.add_option("--grid", options.gridPath,
@@ -225,6 +277,17 @@ TParsed ParseOptions(std::span<const char* const> args) {
   }
   if (options.sheetPath == "-" && options.passwordFile == "-") {
     return UsageError(args, "the sheet and the password file cannot both be standard input");
+  }
+  if (options.picturePath) {
+    const std::optional<std::string> png = policy::PngFileName(*options.picturePath);
+    if (!png) {
+      return UsageError(args, "--picture: the picture is written as PNG: '" + *options.picturePath +
+                                  "' ends in '." +
+                                  std::string(policy::NameSuffix(*options.picturePath)) +
+                                  "'; give a name that ends in '.png', or no suffix");
+    }
+    // An existing folder keeps its name, so that writing says what is wrong with it.
+    if (!IsFolder(*options.picturePath)) options.picturePath = *png;
   }
   std::from_chars(runsText.data(), runsText.data() + runsText.size(), options.runs);
   options.kernel = kernelName == "plain" ? tank::TKernel::Plain : tank::TKernel::Fast;

@@ -11,9 +11,12 @@
 // --solve any other argument is a usage error: the window takes none. --runs takes the decimal
 // digits of a whole number from 0 to kMaxRuns (no sign, no hexadecimal or octal reading of
 // leading zeros); --user and --mailbox must not contain a line break, since each of them becomes
-// one line of the answer. The password is never an option: it comes from the first line of
-// --password-file, so that it does not show in process listings. The help is wrapped to 80
-// columns; --version is "quellor VERSION" and the copyright and licence lines.
+// one line of the answer. --picture's name follows policy::PngFileName, the window's rule: a
+// name without a suffix gets ".png", another suffix than ".png" is a usage error (an existing
+// folder keeps its name, for the write to refuse). The password is never an option: it comes
+// from the first line of --password-file, so that it does not show in process listings. The help
+// is wrapped to 80 columns and ends with the manual page's examples; --version is
+// "quellor VERSION" and the copyright and licence lines.
 #pragma once
 
 #include <cstdint>

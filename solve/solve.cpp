@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +27,7 @@
 #include "run.h"
 #include "setup.h"
 #include "sheet.h"
+#include "sheet_line.h"
 #include "solve_error.h"
 #include "surface.h"
 #include "tank_state.h"
@@ -103,14 +105,21 @@ std::string ReadPassword(const std::string& path) {
 // bounded whatever the sheet's size. This is the same as one ApplySheet over all the lines: it
 // goes through them in order and keeps nothing between them. A fault of the sheet (a "typ" beyond
 // the 64-bit range) is held back until the whole file has been read, so that a read error is
-// still reported as one.
-void ApplySheetFile(tank::TTank& tank, const std::string& path) {
+// still reported as one. `setNothing` tells, once the whole file has been read, whether none of
+// its lines set a value (by DescribeSheetLine, which agrees with ApplySheet line for line).
+void ApplySheetFile(tank::TTank& tank, const std::string& path, bool& setNothing) {
   TInputFile input(path, "the sheet");
   TLineReader reader(input.File());
   std::vector<std::string> chunk;
   std::size_t chunkBytes = 0;
   std::optional<tank::TFault> fault;
+  bool setAny = false;
   auto apply = [&] {
+    if (!setAny) {
+      setAny = std::any_of(chunk.begin(), chunk.end(), [](const std::string& text) {
+        return tank::DescribeSheetLine(text).Sets();
+      });
+    }
     if (!fault) {
       try {
         tank::ApplySheet(tank, chunk);
@@ -129,18 +138,30 @@ void ApplySheetFile(tank::TTank& tank, const std::string& path) {
   }
   if (reader.Error() != 0) input.Fail(reader.Error());
   apply();
+  setNothing = !setAny;
   if (fault) throw *fault;
 }
 
 // The set-up in the steps that "ReSet" takes, the sheet file's lines applied part by part.
-void SetUp(tank::TTank& tank, tank::TSurface& surface, const std::optional<std::string>& sheet) {
+void SetUp(tank::TTank& tank, tank::TSurface& surface, const std::optional<std::string>& sheet,
+           bool& setNothing) {
   tank::ClearGrid(tank, surface);
   if (sheet) {
-    ApplySheetFile(tank, *sheet);
+    ApplySheetFile(tank, *sheet, setNothing);
   } else {
     tank::ApplySheet(tank, tank::DefaultSheet());
   }
   tank::SetUpFromParameters(tank, surface);
+}
+
+// True where standard input can carry a sheet (a pipe, a socket or a file) but is not a terminal:
+// where neither the sheet nor the password file is "-" it goes unread, and the user most likely
+// meant "-". A terminal, /dev/null and a closed standard input carry none.
+bool StandardInputCarriesData() {
+  if (::isatty(STDIN_FILENO) == 1) return false;
+  struct stat status {};
+  if (::fstat(STDIN_FILENO, &status) != 0) return false;
+  return S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode) || S_ISREG(status.st_mode);
 }
 
 // The bar only on a terminal, and without cursor control where the terminal may not know it.
@@ -220,11 +241,26 @@ int Solve(const TOptions& options) {
   if (options.picturePath) CheckReplaceable(*options.picturePath, "the picture");
   if (options.gridPath) CheckReplaceable(*options.gridPath, "the grid");
 
+  // Said even under --quiet: it is the one hint that the input was not what got solved.
+  if (!options.sheetPath && options.passwordFile != "-" && StandardInputCarriesData()) {
+    std::fprintf(stderr, "%sno SHEET given: solving the default sheet; '-' reads standard input\n",
+                 kMessagePrefix);
+  }
+
   auto tank = std::make_unique<tank::TTank>();
   auto surface = std::make_unique<tank::TSurface>();
   std::vector<std::string> answer;
+  // A sheet that set nothing leaves every parameter 0, and the job ends in a fault whose text
+  // alone does not say why: the last line on standard error does.
+  bool sheetSetNothing = false;
+  auto explainSheet = [&] {
+    if (!sheetSetNothing) return;
+    const std::string sheet =
+        *options.sheetPath == "-" ? "on standard input" : QuotedName(*options.sheetPath);
+    std::fprintf(stderr, "%sthe sheet %s set no value\n", kMessagePrefix, sheet.c_str());
+  };
   try {
-    SetUp(*tank, *surface, options.sheetPath);
+    SetUp(*tank, *surface, options.sheetPath, sheetSetNothing);
     DoRuns(*tank, *surface, options);
     message::TMailInput input;
     input.userId = options.userId;
@@ -237,8 +273,10 @@ int Solve(const TOptions& options) {
     const bool printed = PrintLines(answer);
     std::fprintf(stderr, "%s%s\n", kMessagePrefix, fault.what());
     if (!printed) std::fprintf(stderr, "%scannot write standard output\n", kMessagePrefix);
+    explainSheet();
     return kExitFault;
   }
+  explainSheet();
   WriteOutputs(options, *tank, *surface);
   if (!PrintLines(answer)) FailStandardOutput();
   return kExitSuccess;

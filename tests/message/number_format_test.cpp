@@ -1,5 +1,7 @@
 // The message's one number form, and the decimal separator taken from the environment.
 #include <gtest/gtest.h>
+#include <langinfo.h>
+#include <locale.h>
 
 #include <cstdlib>
 #include <string>
@@ -16,7 +18,6 @@ using namespace extended::literals;
 
 using tank::testing::PrintTo;
 using tank::testing::RowName;
-using testing::LocaleInstalled;
 using testing::PinnedLocale;
 using testing::SetVariable;
 
@@ -117,9 +118,9 @@ class DecimalSeparatorTest : public PinnedLocale,
 
 constexpr const char* kComma = "cs_CZ.UTF-8";
 
+// The decision is the program's own, from the names alone: no row needs the locale installed.
 TEST_P(DecimalSeparatorTest, FollowsTheNumericLocale) {
   const SeparatorRow& row = GetParam();
-  if (!LocaleInstalled(kComma)) GTEST_SKIP() << kComma << " is not installed";
   SetVariable("LC_ALL", row.lcAll);
   SetVariable("LC_NUMERIC", row.lcNumeric);
   SetVariable("LANG", row.lang);
@@ -140,8 +141,68 @@ INSTANTIATE_TEST_SUITE_P(
         SeparatorRow{nullptr, nullptr, nullptr, ".", "no locale variable gives a full stop"},
         SeparatorRow{nullptr, nullptr, "C.UTF-8", ".", "the C UTF-8 locale"},
         SeparatorRow{"xx_YY.UTF-8", nullptr, nullptr, ".",
-                     "a locale this machine lacks gives a full stop"}),
+                     "a locale the C library does not know gives a full stop"},
+        SeparatorRow{"", "", kComma, ",", "empty LC_ALL and LC_NUMERIC leave LANG"},
+        SeparatorRow{"", "", "", ".", "all three empty: a full stop"},
+        SeparatorRow{nullptr, "C", "de_DE.UTF-8", ".", "a C LC_NUMERIC before a German LANG"}),
     RowName{});
+
+// --- the decimal separator of a locale's name ------------------------------------------------
+
+struct NamedSeparatorRow {
+  const char* name;
+  const char* separator;
+  const char* what;  // cppcheck-suppress unusedStructMember
+};
+
+class DecimalSeparatorOfTest : public ::testing::TestWithParam<NamedSeparatorRow> {};
+
+TEST_P(DecimalSeparatorOfTest, IsTheCLibrarysForThatLocale) {
+  EXPECT_EQ(DecimalSeparatorOf(GetParam().name), GetParam().separator) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, DecimalSeparatorOfTest,
+    ::testing::Values(
+        NamedSeparatorRow{"cs_CZ.UTF-8", ",", "Czech in UTF-8"},
+        NamedSeparatorRow{"cs_CZ", ",", "without a codeset"},
+        NamedSeparatorRow{"cs_CZ.ISO-8859-2", ",", "in another codeset"},
+        NamedSeparatorRow{"de_DE.UTF-8", ",", "German"},
+        NamedSeparatorRow{"de_DE@euro", ",", "a modifier"},
+        NamedSeparatorRow{"de_DE.ISO-8859-15@euro", ",", "a codeset before the modifier"},
+        NamedSeparatorRow{"sr_RS@latin", ",", "a modifier that names a script"},
+        NamedSeparatorRow{"de_CH.UTF-8", ".", "Swiss German writes a full stop"},
+        NamedSeparatorRow{"es_MX.UTF-8", ".", "Mexican Spanish too, Spanish of Spain not"},
+        NamedSeparatorRow{"es_ES.UTF-8", ",", "Spanish of Spain"},
+        NamedSeparatorRow{"eo.UTF-8", ",", "a language without a territory"},
+        NamedSeparatorRow{"ps_AF.UTF-8", "\xd9\xab", "a separator beyond ASCII, in UTF-8"},
+        NamedSeparatorRow{"en_US.UTF-8", ".", "English of the United States"},
+        NamedSeparatorRow{"C", ".", "the C locale"},
+        NamedSeparatorRow{"C.UTF-8", ".", "the C locale in UTF-8"},
+        NamedSeparatorRow{"POSIX", ".", "the POSIX locale"},
+        NamedSeparatorRow{"CS_cz.UTF-8", ".", "names are read in their letter case"},
+        NamedSeparatorRow{"cs", ".", "a language alone is no locale of the C library"},
+        NamedSeparatorRow{"cs_CZ@nonsense", ".", "nor is an unknown modifier"},
+        NamedSeparatorRow{"/usr/lib/locale/cs_CZ.utf8", ".", "nor a path"},
+        NamedSeparatorRow{"", ".", "no name"}),
+    RowName{});
+
+// Wherever this machine has a locale installed, the C library's answer and the program's are
+// the same (the table was made from the same C library's sources).
+TEST_F(PinnedLocale, TheTableAgreesWithTheInstalledLocales) {
+  const std::string candidates[] = {"cs_CZ.UTF-8", "cs_CZ.utf8",  "de_DE.UTF-8", "de_CH.UTF-8",
+                                    "fr_FR.UTF-8", "es_MX.UTF-8", "ru_RU.UTF-8", "pt_BR.UTF-8",
+                                    "ps_AF.UTF-8", "en_US.UTF-8", "en_GB.UTF-8", "C.UTF-8",
+                                    "C",           "POSIX"};
+  for (const std::string& name : candidates) {
+    const locale_t locale =
+        newlocale(LC_NUMERIC_MASK, name.c_str(), static_cast<locale_t>(nullptr));
+    if (locale == static_cast<locale_t>(nullptr)) continue;
+    const std::string expected = nl_langinfo_l(RADIXCHAR, locale);
+    freelocale(locale);
+    EXPECT_EQ(DecimalSeparatorOf(name), expected) << name;
+  }
+}
 
 }  // namespace
 }  // namespace message

@@ -79,6 +79,17 @@ const TAccepted kAccepted[] = {
     {{"--kernel", "plain"},
      With([](TOptions& o) { o.kernel = tank::TKernel::Plain; }),
      "the hidden kernel choice"},
+    {{"--picture", "out/tank"},
+     With([](TOptions& o) { o.picturePath = "out/tank.png"; }),
+     "a picture name without a suffix gets .png"},
+    {{"--picture", "TANK.PNG"},
+     With([](TOptions& o) { o.picturePath = "TANK.PNG"; }),
+     "a picture name in capitals stays"},
+    {{"--picture", "."},
+     With([](TOptions& o) { o.picturePath = "."; }),
+     "a folder keeps its name, for the write to refuse"},
+    {{"--picture", "/"}, With([](TOptions& o) { o.picturePath = "/"; }), "the root folder too"},
+    {{"--grid", "g"}, With([](TOptions& o) { o.gridPath = "g"; }), "the grid's name is as given"},
 };
 
 TEST(OptionsTest, AcceptsTheseCommandLines) {
@@ -112,6 +123,12 @@ const TRefused kRefused[] = {
     {{"--kernel", "slow"}, "slow", "an unknown kernel"},
     {{"--password", "secret"}, "--password", "no password on the command line"},
     {{"-", "--password-file", "-"}, "cannot both be standard input", "one standard input"},
+    {{"--picture", "tank.jpg"},
+     "--picture: the picture is written as PNG: 'tank.jpg' ends in '.jpg'; give a name that ends "
+     "in '.png', or no suffix",
+     "a picture name that says JPEG"},
+    {{"--picture", "run.2/tank.v2"}, "'run.2/tank.v2' ends in '.v2'", "an unknown suffix"},
+    {{"--picture", "a\nb.x"}, "'a\\nb.x' ends in '.x'", "the name's control characters escaped"},
 };
 
 TEST(OptionsTest, RefusesTheseWithStatus2) {

@@ -66,6 +66,28 @@ TEST_F(ReplacingFileTest, ReplacesTheContentAndKeepsTheMode) {
   EXPECT_EQ(FilesInFolder(), 1) << "no temporary file left";
 }
 
+// A new file is made as open(…, 0666) would make it: 0666 less the process's file mode mask, which
+// is left as it was.
+TEST_F(ReplacingFileTest, ANewFileTakes0666LessTheMask) {
+  struct TRow {
+    mode_t mask;
+    mode_t mode;
+  };
+  const TRow rows[] = {{022, 0644}, {077, 0600}, {002, 0664}, {0, 0666}, {0777, 0}};
+  const mode_t before = ::umask(0);
+  for (const TRow& row : rows) {
+    const std::string path = PathOf("new-" + std::to_string(row.mask) + ".csv");
+    ::umask(row.mask);
+    WriteReplacing(path, "the grid", [](std::FILE* file) { std::fputs("new\n", file); });
+    const mode_t after = ::umask(row.mask);
+    struct stat status {};
+    ASSERT_EQ(::stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, row.mode) << "mask " << std::oct << row.mask;
+    EXPECT_EQ(after, row.mask) << "the mask is left as it was";
+  }
+  ::umask(before);
+}
+
 TEST_F(ReplacingFileTest, AFailingWriterLeavesTheOldFileWhole) {
   const std::string path = PathOf("picture.png");
   Put(path, "old picture");

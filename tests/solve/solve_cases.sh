@@ -190,6 +190,55 @@ case_sheet_from_standard_input_equals_the_default() {
   expect_same_as default
 }
 
+case_unread_standard_input_is_pointed_out() {
+  # Standard input that could carry a sheet, while no SHEET is given: one line says that the
+  # default sheet is solved all the same (even under --quiet). Nothing else changes.
+  solve --runs 2 --count 30
+  keep default
+  solve --runs 2 --count 30 --quiet
+  keep quiet
+  printf 'pass word\n' >"$work/password"
+  solve --runs 2 --count 30 --password-file "$work/password"
+  keep password
+  local notice="quellor: no SHEET given: solving the default sheet; '-' reads standard input"
+  # standard input (pipe or file: of the default sheet, or of the password with "-") | options |
+  # the kept run it equals | notice (yes/no)
+  local rows=(
+    "pipe||default|yes"
+    "file||default|yes"
+    "pipe|--quiet|quiet|yes"
+    "file|--password-file \$work/password|password|yes"
+    "pipe|--password-file -|password|no"
+    "null||default|no"
+    "closed||default|no"
+    "pipe|-|default|no"
+    "pipe|\$default_sheet|default|no"
+  )
+  local row how words kept said args fed
+  for row in "${rows[@]}"; do
+    IFS='|' read -r how words kept said <<<"$row"
+    eval "args=($words)"
+    fed=$default_sheet
+    [ "$words" = "--password-file -" ] && fed=$work/password
+    # shellcheck disable=SC2002  # a pipe is the point
+    case $how in
+      pipe) cat "$fed" | "$quellor" --solve --runs 2 --count 30 "${args[@]}" >"$out" 2>"$err" ;;
+      file) "$quellor" --solve --runs 2 --count 30 "${args[@]}" <"$fed" >"$out" 2>"$err" ;;
+      null) "$quellor" --solve --runs 2 --count 30 "${args[@]}" </dev/null >"$out" 2>"$err" ;;
+      closed) "$quellor" --solve --runs 2 --count 30 "${args[@]}" <&- >"$out" 2>"$err" ;;
+    esac
+    status=$?
+    if [ "$said" = yes ]; then
+      { echo "$notice"; cat "$work/$kept.stderr"; } >"$work/expected.stderr"
+    else
+      cp "$work/$kept.stderr" "$work/expected.stderr"
+    fi
+    diff "$work/expected.stderr" "$err" >"$work/diff" || fail "$how $words: standard error: $(cat "$work/diff")"
+    diff "$work/$kept.stdout" "$out" >/dev/null || fail "$how $words: standard output differs"
+    [ "$status" -eq "$(cat "$work/$kept.status")" ] || fail "$how $words: exit status $status"
+  done
+}
+
 case_sheet_with_crlf_line_ends_equals_the_default() {
   solve --runs 2 --count 30
   keep default
@@ -247,15 +296,16 @@ case_plain_and_fast_kernels_give_the_same_answer() {
 }
 
 case_comma_locale_gives_decimal_commas() {
-  local locale
-  locale=$(locale -a 2>/dev/null | grep -Eix 'cs_CZ[.]utf-?8' | head -n 1)
-  [ -n "$locale" ] || skip "no cs_CZ.UTF-8 locale on this machine"
+  # The separator comes from the locale's name, whether or not this machine has it installed.
   solve --runs 2 --count 30
   expect_status 0
   { head -n 7 "$out"; tail -n 11 "$out" | tr . ,; } >"$work/commas"
-  LC_ALL=$locale solve --runs 2 --count 30
-  expect_status 0
-  diff "$work/commas" "$out" >/dev/null || fail "the numbers do not carry the comma"
+  local locale
+  for locale in cs_CZ.UTF-8 cs_CZ.utf8 de_DE.UTF-8; do
+    LC_ALL=$locale solve --runs 2 --count 30
+    expect_status 0
+    diff "$work/commas" "$out" >/dev/null || fail "$locale: the numbers do not carry the comma"
+  done
 }
 
 case_tank_side_0_faults_in_the_set_up() {
@@ -335,6 +385,36 @@ case_picture_is_a_205_by_205_rgb_png() {
   header=$(od -An -tx1 -N26 "$work/tank.png" | tr -d ' \n')
   [ "$header" = "89504e470d0a1a0a0000000d49484452000000cd000000cd0802" ] ||
     fail "PNG header $header"
+}
+
+case_picture_name_says_png() {
+  # The picture is always PNG: a bare name gets .png, any case of .png stays, another suffix is
+  # a usage error before any work.
+  # --picture NAME (in $work) | the file written ("-": none) | exit status
+  local rows=(
+    "tank|tank.png|0"
+    "TANK.PNG|TANK.PNG|0"
+    "tank.|tank.png|0"
+    "tank.jpg|-|2"
+    "tank.png.bak|-|2"
+  )
+  local row name written expected_status
+  for row in "${rows[@]}"; do
+    IFS='|' read -r name written expected_status <<<"$row"
+    rm -rf "$work/out"
+    mkdir "$work/out"
+    solve --runs 1 --count 10 --picture "$work/out/$name"
+    expect_status "$expected_status"
+    if [ "$written" = - ]; then
+      expect_usage_error "quellor: --picture: the picture is written as PNG: '$work/out/$name' ends in '.${name##*.}'; give a name that ends in '.png', or no suffix" \
+        "Run 'quellor --solve --help' for the options."
+      [ -z "$(ls -A "$work/out")" ] || fail "$name: $work/out holds: $(ls -A "$work/out")"
+    else
+      expect_only_files "$work/out" "$written"
+      [ "$(head -c 4 "$work/out/$written" | od -An -tx1 | tr -d ' \n')" = "89504e47" ] ||
+        fail "$name: $written is no PNG"
+    fi
+  done
 }
 
 case_grid_holds_the_electrode_potentials() {
@@ -440,6 +520,22 @@ case_invocations_give_their_status_and_messages() {
       *) [ "$(head -n 1 "$out")" = "$expected_out" ] || fail "$words: standard output" ;;
     esac
   done
+}
+
+case_help_shows_the_man_pages_examples() {
+  # The examples of --help and of the manual page say the same, word for word.
+  local page=${QUELLOR_TEST_MAN_PAGE:-}
+  [ -f "$page" ] || skip "no manual page given (QUELLOR_TEST_MAN_PAGE)"
+  command -v man >/dev/null || skip "no 'man' to format the manual page"
+  "$quellor" --help >"$out" 2>"$err"
+  status=$?
+  expect_status 0
+  sed -n '/^Examples:$/,/^$/{/^Examples:$/d;p}' "$out" | tr -s ' \n' '  ' >"$work/help.examples"
+  LC_ALL=C MANWIDTH=200 man -l "$page" 2>"$err" >"$work/page"
+  sed -n '/^EXAMPLES$/,/^[^ ]/{/^[^ ]/d;p}' "$work/page" | tr -s ' \n' '  ' >"$work/man.examples"
+  grep -q 'quellor --solve' "$work/help.examples" || fail "--help shows no example"
+  diff <(fold -w 100 -s "$work/man.examples") <(fold -w 100 -s "$work/help.examples") >"$work/diff" ||
+    fail "the examples of the manual page and of --help differ: $(cat "$work/diff")"
 }
 
 case_help_and_version_on_a_full_standard_output_exit_2() {
@@ -639,14 +735,46 @@ case_binary_junk_before_the_sheet_is_ignored() {
 
 case_binary_junk_alone_is_an_empty_sheet() {
   # Nothing in the junk names a parameter: like an empty sheet, the first run faults at the
-  # interface row (no conductivity).
-  solve /dev/null
+  # interface row (no conductivity), and the last line says that the sheet set nothing.
+  cp /dev/null "$work/junk.sheet"
+  solve "$work/junk.sheet"
   keep empty
   expect_status 3
-  expect_stderr "Poc.Iteraci =" "Max.Odchylka =" "quellor: Invalid floating point operation"
+  expect_stderr "Poc.Iteraci =" "Max.Odchylka =" "quellor: Invalid floating point operation" \
+    "quellor: the sheet '$work/junk.sheet' set no value"
   write_binary_junk "$work/junk.sheet"
   solve "$work/junk.sheet"
   expect_same_as empty
+}
+
+case_sheet_that_sets_nothing_says_so() {
+  # The fault's text and status stay; one line after them says that the sheet set no value.
+  # Where any line sets a value, nothing is added.
+  local nothing="quellor: the sheet '$work/this.sheet' set no value"
+  # sheet lines ("\n" between them) | options | standard error, lines split at "\n"
+  local rows=(
+    "|--runs 2 --count 30|Poc.Iteraci =\nMax.Odchylka =\nquellor: Invalid floating point operation\n$nothing"
+    "noise\n\n  \n# a comment|--runs 2 --count 30|Poc.Iteraci =\nMax.Odchylka =\nquellor: Invalid floating point operation\n$nothing"
+    "siqma1 = 2\nx20 = 1\nsigma3 = 1\nfi0 = 1\nalfa10 = 1|--runs 2 --count 30|Poc.Iteraci =\nMax.Odchylka =\nquellor: Invalid floating point operation\n$nothing"
+    "typ1 = 1e12|--runs 2 --count 30|Poc.Iteraci =\nMax.Odchylka =\nquellor: Invalid floating point operation\n$nothing"
+    "typ1 = 1e30|--runs 2 --count 30|quellor: Invalid floating point operation\n$nothing"
+    "noise\n|--runs 0 --quiet|quellor: Invalid floating point operation\n$nothing"
+    "noise\nsigma1 = 5|--runs 2 --count 30|Poc.Iteraci =\nMax.Odchylka =\nquellor: Invalid floating point operation"
+  )
+  local row lines words expected_err args
+  for row in "${rows[@]}"; do
+    IFS='|' read -r lines words expected_err <<<"$row"
+    eval "args=($words)"
+    printf '%b' "$lines" >"$work/this.sheet"
+    solve "$work/this.sheet" "${args[@]}"
+    [ "$status" -eq 3 ] || fail "'$lines' $words: exit status $status, expected 3"
+    printf '%b\n' "$expected_err" | diff - "$err" >"$work/diff" ||
+      fail "'$lines' $words: standard error differs: $(cat "$work/diff")"
+  done
+  input=/dev/null solve - --quiet
+  expect_status 3
+  expect_stderr "quellor: Invalid floating point operation" \
+    "quellor: the sheet on standard input set no value"
 }
 
 declare -F "case_$case_name" >/dev/null || {

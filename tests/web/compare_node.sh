@@ -6,7 +6,9 @@
 # (the labels, a fault's text), the exit status, the grid CSV and the picture PNG byte for byte.
 # The cases: the default sheet and every *.sheet in SHEETS_DIR (the default job), every file of
 # the sheet and job fuzz corpora (one run of 10, as the job target does) and the generated sheets
-# below, faults included.
+# below, faults included; then the invocations below, which vary what the process is given (the
+# file mode mask, the locale variables, standard input, the output names) and compare the modes
+# of the files written too.
 #
 # Status 0: every case agrees. 1: a case differs (each difference is printed).
 set -uo pipefail
@@ -49,6 +51,95 @@ generated=(
   "count_not_a_multiple_of_10||5|37"
 )
 
+# The environment of the process, alike for both programs: name | umask | environment (VAR=VALUE
+# words; the three locale variables are unset first) | standard input ("-": /dev/null, "pipe" or
+# "file": the default sheet) | files the outputs replace ("-": none; else their mode) |
+# arguments. Both outputs' modes are compared as well as their bytes.
+invocations=(
+  "umask_022|022||-|-|--runs 1 --count 10"
+  "umask_077|077||-|-|--runs 1 --count 10"
+  "umask_002|002||-|-|--runs 1 --count 10"
+  "umask_0|000||-|-|--runs 1 --count 10"
+  "replaced_files_keep_their_mode|077||-|640|--runs 1 --count 10"
+  "locale_czech_lc_all|022|LC_ALL=cs_CZ.UTF-8|-|-|--runs 2 --count 30"
+  "locale_czech_lang|022|LANG=cs_CZ.UTF-8|-|-|--runs 2 --count 30"
+  "locale_czech_lc_numeric_before_lang|022|LC_NUMERIC=cs_CZ.UTF-8 LANG=C|-|-|--runs 2 --count 30"
+  "locale_c_lc_all_before_czech|022|LC_ALL=C LC_NUMERIC=cs_CZ.UTF-8 LANG=cs_CZ.UTF-8|-|-|--runs 2 --count 30"
+  "locale_empty_lc_all_skipped|022|LC_ALL= LC_NUMERIC=de_DE.UTF-8|-|-|--runs 2 --count 30"
+  "locale_german_euro|022|LANG=de_DE.ISO-8859-15@euro|-|-|--runs 2 --count 30"
+  "locale_swiss_german|022|LANG=de_CH.UTF-8|-|-|--runs 2 --count 30"
+  "locale_pashto|022|LC_ALL=ps_AF.UTF-8|-|-|--runs 2 --count 30"
+  "locale_english|022|LC_ALL=en_US.UTF-8|-|-|--runs 2 --count 30"
+  "locale_c_utf8|022|LC_ALL=C.UTF-8|-|-|--runs 2 --count 30"
+  "locale_unknown|022|LC_ALL=xx_YY.UTF-8|-|-|--runs 2 --count 30"
+  "locale_none|022||-|-|--runs 2 --count 30"
+  "unread_pipe|022||pipe|-|--runs 2 --count 30"
+  "unread_file|022||file|-|--runs 2 --count 30 --quiet"
+  "sheet_from_pipe|022||pipe|-|- --runs 2 --count 30"
+  "empty_sheet_from_standard_input|022||-|-|- --runs 2 --count 30"
+  "picture_name_completed|022||-|-|--runs 1 --count 10 --picture @/bare"
+  "picture_name_refused|022||-|-|--runs 1 --count 10 --picture @/tank.jpg"
+)
+
+# run_invocation NAME UMASK ENVIRONMENT INPUT REPLACED ARGUMENTS: both programs in the given
+# environment, their outputs (written in cases/NAME/SIDE/, "@" in the arguments) side by side.
+run_invocation() {
+  local name=$1 mask=$2 environment=$3 input=$4 replaced=$5 words=$6 dir="$work/cases/$1" side
+  local program args stdin=/dev/null
+  case $input in
+    pipe | file) stdin=$default_sheet ;;
+  esac
+  for side in native node; do
+    mkdir -p "$dir/$side"
+    if [ "$side" = native ]; then program=("$native"); else program=(node "$node_solver"); fi
+    if [ "$replaced" != - ]; then
+      echo old >"$dir/$side/picture.png"
+      echo old >"$dir/$side/grid.csv"
+      chmod "$replaced" "$dir/$side/picture.png" "$dir/$side/grid.csv"
+    fi
+    # shellcheck disable=SC2206
+    args=(${words//@/$dir/$side} --grid "$dir/$side/grid.csv")
+    [[ " $words " == *" --picture "* ]] || args+=(--picture "$dir/$side/picture.png")
+    # shellcheck disable=SC2086
+    (
+      umask "$mask"
+      if [ "$input" = pipe ]; then
+        # shellcheck disable=SC2002  # a pipe is the point
+        cat "$stdin" | env -u LC_ALL -u LC_NUMERIC -u LANG $environment "${program[@]}" --solve \
+          "${args[@]}"
+      else
+        env -u LC_ALL -u LC_NUMERIC -u LANG $environment "${program[@]}" --solve "${args[@]}" \
+          <"$stdin"
+      fi
+    ) >"$dir/$side/stdout" 2>"$dir/$side/stderr"
+    echo $? >"$dir/$side/status"
+    sed -i "s|$dir/$side|@|g" "$dir/$side/stderr"
+    (cd "$dir/$side" && find . -type f ! -name stdout ! -name stderr ! -name status ! -name modes \
+      -printf '%m %p\n' | sort) >"$dir/$side/modes"
+  done
+  compare_sides "$name" "$dir"
+}
+
+# compare_sides NAME DIR: the result of a case whose two sides are in DIR/native and DIR/node.
+compare_sides() {
+  local name=$1 dir=$2 what differs=()
+  for what in status stdout stderr modes grid.csv picture.png bare.png; do
+    if [ -e "$dir/native/$what" ] || [ -e "$dir/node/$what" ]; then
+      cmp -s "$dir/native/$what" "$dir/node/$what" || differs+=("$what")
+    fi
+  done
+  if [ "${#differs[@]}" -eq 0 ]; then
+    echo "same" >"$dir/result"
+  else
+    {
+      echo "DIFFERS ($name): ${differs[*]}"
+      diff <(cat "$dir/native/status" "$dir/native/stdout" "$dir/native/stderr" "$dir/native/modes" 2>/dev/null) \
+        <(cat "$dir/node/status" "$dir/node/stdout" "$dir/node/stderr" "$dir/node/modes" 2>/dev/null) | head -12
+    } >"$dir/result"
+  fi
+}
+export -f run_invocation compare_sides
+
 # run_case NAME SHEET RUNS COUNT: both programs, their outputs side by side in cases/NAME/.
 run_case() {
   local name=$1 sheet=$2 runs=$3 count=$4 dir="$work/cases/$1" side program
@@ -60,24 +151,10 @@ run_case() {
       </dev/null >"$dir/$side/stdout" 2>"$dir/$side/stderr"
     echo $? >"$dir/$side/status"
   done
-  local what differs=()
-  for what in status stdout stderr grid.csv picture.png; do
-    if [ -e "$dir/native/$what" ] || [ -e "$dir/node/$what" ]; then
-      cmp -s "$dir/native/$what" "$dir/node/$what" || differs+=("$what")
-    fi
-  done
-  if [ "${#differs[@]}" -eq 0 ]; then
-    echo "same" >"$dir/result"
-  else
-    {
-      echo "DIFFERS ($name): ${differs[*]}"
-      diff <(cat "$dir/native/status" "$dir/native/stdout" "$dir/native/stderr") \
-        <(cat "$dir/node/status" "$dir/node/stdout" "$dir/node/stderr") | head -12
-    } >"$dir/result"
-  fi
+  compare_sides "$name" "$dir"
 }
 export -f run_case
-export native node_solver work
+export native node_solver work default_sheet
 
 # The list of cases, one a line: name, sheet, runs, count (tab-separated).
 list=$work/cases.tsv
@@ -97,6 +174,14 @@ for entry in "${generated[@]}"; do
 done >>"$list"
 
 tr '\t\n' '\0\0' <"$list" | xargs -0 -n 4 -P "$jobs" bash -c 'run_case "$@"' _
+
+for entry in "${invocations[@]}"; do
+  IFS='|' read -r name mask environment input replaced words <<<"$entry"
+  printf 'invocation_%s\t%s\t%s\t%s\t%s\t%s\n' "$name" "$mask" "$environment" "$input" \
+    "$replaced" "$words"
+done >"$work/invocations.tsv"
+tr '\t\n' '\0\0' <"$work/invocations.tsv" | xargs -0 -n 6 -P "$jobs" bash -c 'run_invocation "$@"' _
+cut -f 1 "$work/invocations.tsv" | sed 's/$/\t-\t-\t-/' >>"$list"
 
 total=$(wc -l <"$list")
 differing=0

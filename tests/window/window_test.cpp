@@ -729,9 +729,7 @@ void TWindowTest::makeEmailUsesTheEnvironmentsSeparator() {
   Do({"ReSet", "Make e-mail"});
   const QStringList lines = MemoLines(Control<QPlainTextEdit>("email"));
   QCOMPARE(lines.size(), 18);
-  if (lines.at(7) == QLatin1String("0.00000000000000E+000")) {
-    QSKIP("this machine has no cs_CZ.UTF-8 locale");
-  }
+  // The separator comes from the locale's name, installed or not.
   QCOMPARE(lines.at(7), QStringLiteral("0,00000000000000E+000"));
 }
 
