@@ -14,8 +14,8 @@ namespace {
 using tank::PowerOfTen;
 
 struct TLocaleSeparator {
-  std::string_view locale;  // language[_territory][@modifier]
-  std::string_view separator;
+  std::string_view locale;     // language[_territory][@modifier]
+  std::string_view separator;  // cppcheck-suppress unusedStructMember
 };
 
 // The locales whose decimal separator is not a full stop, sorted by name.
