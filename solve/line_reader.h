@@ -18,8 +18,8 @@ namespace solve {
 
 class TLineReader {
  public:
-  // Generous for a sheet line: the reader only looks at its first few dozen bytes that are not
-  // blanks, and the number conversion reaches infinity long before this many digits.
+  // The limit of the password file's line. A sheet's lines are read to the sheet reader's own
+  // limit, tank::kSheetLineBytes (line_length.h), beyond which it reads nothing.
   static constexpr std::size_t kMaxLineBytes = 64 * 1024;
 
   explicit TLineReader(std::FILE* file, std::size_t maxLineBytes = kMaxLineBytes)

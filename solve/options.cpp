@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "line_reader.h"
+#include "line_length.h"
 #include "picture_name.h"
 #include "quellor_version.h"
 #include "solve_error.h"
@@ -33,7 +33,7 @@ constexpr const char* kDescription =
 std::string Footer() {
   return "SHEET is a file of sheet lines (\"-\" for standard input; a trailing CR on a line is "
          "dropped, and a line is read up to its first " +
-         std::to_string(TLineReader::kMaxLineBytes) +
+         std::to_string(tank::kSheetLineBytes) +
          " bytes); without it the default sheet, and where standard input is then a pipe or a "
          "file, a line on standard error says that it goes unread.\n"
          "Standard output: the answer lines. Standard error: the last run's two labels, a "

@@ -17,6 +17,7 @@
 #include "count.h"
 #include "fault.h"
 #include "grid_csv.h"
+#include "line_length.h"
 #include "line_reader.h"
 #include "number_format.h"
 #include "options.h"
@@ -109,7 +110,8 @@ std::string ReadPassword(const std::string& path) {
 // its lines set a value (by DescribeSheetLine, which agrees with ApplySheet line for line).
 void ApplySheetFile(tank::TTank& tank, const std::string& path, bool& setNothing) {
   TInputFile input(path, "the sheet");
-  TLineReader reader(input.File());
+  // No more of a line than the sheet reader reads: the rest would only cost memory.
+  TLineReader reader(input.File(), tank::kSheetLineBytes);
   std::vector<std::string> chunk;
   std::size_t chunkBytes = 0;
   std::optional<tank::TFault> fault;

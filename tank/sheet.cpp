@@ -4,6 +4,7 @@
 
 #include "ascii_case.h"
 #include "fault.h"
+#include "line_length.h"
 #include "power_of_ten.h"
 
 namespace tank {
@@ -141,7 +142,8 @@ Extended TextToExtended(std::string_view text) {
   return value;
 }
 
-TSheetLine ParseSheetLine(std::string_view text) {
+TSheetLine ParseSheetLine(std::string_view wholeLine) {
+  const std::string_view text = CountedPartOfLine(wholeLine);
   TSheetLine line;
   std::size_t pos = 0;
   const std::size_t end = text.size();

@@ -4,7 +4,8 @@
 // ApplySheet stores each recognised line into the tank, the last line for a key winning. Lines
 // that name nothing known, or an index outside the tank's arrays, are ignored. The decimal point
 // is always ".", whatever the locale. Reading a sheet raises no fault except where a "typ" value
-// lies beyond the 64-bit integer range (invalid operation, from its rounding).
+// lies beyond the 64-bit integer range (invalid operation, from its rounding). A line is read up
+// to its first kSheetLineBytes bytes (line_length.h), whatever its length.
 #pragma once
 
 #include <cstdint>

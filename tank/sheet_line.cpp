@@ -4,6 +4,7 @@
 #include <string>
 
 #include "fault.h"
+#include "line_length.h"
 
 namespace tank {
 namespace {
@@ -61,7 +62,8 @@ Extended SigmaStored(Extended value) {
 
 }  // namespace
 
-TSheetEffect DescribeSheetLine(std::string_view text) {
+TSheetEffect DescribeSheetLine(std::string_view wholeLine) {
+  const std::string_view text = CountedPartOfLine(wholeLine);  // a blank counted part is blank
   TSheetEffect effect;
   effect.line = ParseSheetLine(text);
   if (IsBlank(text)) return effect;
