@@ -723,6 +723,30 @@ case_line_of_10_mb_in_bounded_memory() {
   cmp -s "$work/default.csv" "$work/long.csv" || fail "the grid differs from the default sheet's"
 }
 
+case_line_is_read_up_to_its_first_65536_bytes() {
+  # As in the window and the page: 70 000 blanks before a side make a line of blanks, which sets
+  # nothing, and a digit after blanks counts only within the line's first 65 536 bytes.
+  solve --runs 1 --count 10
+  keep default
+  { cat "$default_sheet"; printf '%70000sA = 3.3[m]\n' ''; } >"$work/blanks.sheet"
+  solve "$work/blanks.sheet" --runs 1 --count 10
+  expect_status 0
+  expect_same_as default
+  # "A = 4.6", blanks, "9": the 9 one byte beyond them leaves the default side of 4.6 m.
+  sed "s/^A = .*/A = 4.6$(printf '%65529s')9/" "$default_sheet" >"$work/beyond.sheet"
+  solve "$work/beyond.sheet" --runs 1 --count 10
+  expect_same_as default
+  # One blank fewer, and the 9 is read: a side of 4.69 m.
+  sed 's/^A = .*/A = 4.69/' "$default_sheet" >"$work/side.sheet"
+  solve "$work/side.sheet" --runs 1 --count 10
+  expect_status 0
+  keep side
+  sed "s/^A = .*/A = 4.6$(printf '%65528s')9/" "$default_sheet" >"$work/within.sheet"
+  solve "$work/within.sheet" --runs 1 --count 10
+  expect_same_as side
+  cmp -s "$work/default.stdout" "$work/side.stdout" && fail "the sides 4.6 and 4.69 give one answer"
+}
+
 case_binary_junk_before_the_sheet_is_ignored() {
   solve --runs 1 --count 10 --grid "$work/default.csv"
   keep default

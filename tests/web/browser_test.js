@@ -404,6 +404,29 @@ async function main() {
     await page.setViewport({ width: 600, height: 460 });
   });
 
+  // A line longer than the sheet reader reads (its first 65 536 bytes): the page hands it whole,
+  // and the answer is still quellor --solve's, for which the line is blanks only.
+  await check("a line of 70 000 blanks before A = 3.3 reads as quellor --solve reads it", async () => {
+    const longSheet = `${sheet}\n${" ".repeat(70000)}A = 3.3`;
+    const longFile = path.join(work, "long-line.sheet");
+    fs.writeFileSync(longFile, `${longSheet}\n`);
+    const expected = solveNative([longFile, "--runs", "1", "--count", "300", "--user", kUser,
+      "--password-file", passwordFile]);
+    assert.equal(expected.status, 0, expected.stderr);
+    await clickTab(page, "VANA 1");
+    await pasteSheet(page, longSheet);
+    await page.click("#cb_Reset");
+    await page.waitForFunction(() => !document.getElementById("cb_Continue").disabled);
+    await setText(page, "e_IterCount", "300");
+    await page.click("#cb_Continue");
+    await waitRunDone(page);
+    await page.$eval("#email", (memo) => { memo.value = ""; }); // the answer before goes
+    await page.click("#cd_Evalute");
+    await page.waitForFunction(() => document.getElementById("email").value !== "");
+    assert.equal(await page.$eval("#email", (memo) => memo.value),
+      expected.stdout.replace(/\n$/, ""));
+  });
+
   await check("End starts the tool anew", async () => {
     await page.click("#cb_end");
     await ready(page);

@@ -49,6 +49,10 @@ generated=(
   "count_hexadecimal||3|\$1F"
   "count_text||3|abc"
   "count_not_a_multiple_of_10||5|37"
+  # Lines beyond the sheet reader's 65 536 bytes, of which only those count: a line of blanks
+  # then a side after the default sheet; a side whose last digit lies one byte beyond them.
+  "side_after_70000_blanks|\$s/\$/\n$(printf '%70000s')A = 3.3[m]/|10|300"
+  "side_digit_beyond_the_line_limit|s/^A = .*/A = 4.6$(printf '%65529s')9/|10|300"
 )
 
 # The environment of the process, alike for both programs: name | umask | environment (VAR=VALUE
