@@ -10,7 +10,8 @@
 //
 // Beside the designed controls (form1_additions.cpp): Alt-held keys never type into the fields and
 // Return presses a focused button (key_filter.h); the sheet marks the lines that set nothing
-// (sheet_highlighter.h); the message memo offers "Copy answer" (mail_copy.h); the picture offers
+// (sheet_highlighter.h) and cuts a line beyond what the set-up reads of it (sheet_line_cut.h);
+// the message memo offers "Copy answer" (mail_copy.h); the picture offers
 // "Open large view…" (large_view.h), which follows every set-up and run. The picture's tooltip
 // stays silent until the first set-up.
 #pragma once

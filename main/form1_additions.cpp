@@ -6,6 +6,7 @@
 #include "large_view.h"
 #include "mail_copy.h"
 #include "sheet_highlighter.h"
+#include "sheet_line_cut.h"
 #include "tank_global.h"
 
 void TForm1::AddKeyboardMends() {
@@ -19,6 +20,7 @@ void TForm1::AddKeyboardMends() {
 }
 
 void TForm1::AddSheetMarks() {
+  new TSheetLineCut(ui.m_VanaSource);      // first, so that the marks read the cut lines
   new TSheetHighlighter(ui.m_VanaSource);  // owned by the sheet's document
 }
 

@@ -1,11 +1,13 @@
 // What the window offers beside its designed controls, driven as a user drives it: the picture's
 // tooltip before and after the first set-up, "Save picture…" with a bare or a foreign name, "Copy
-// answer" in the message's context menu, the sheet's marks and tooltips, and the large view with
+// answer" in the message's context menu, the sheet's marks and tooltips, the cut of a pasted line
+// beyond what the set-up reads, and the large view with
 // its probe labels, its status line and its "Save image…". The designed controls stay where they
 // are throughout.
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QHelpEvent>
 #include <QLabel>
@@ -21,10 +23,14 @@
 #include <QTimer>
 #include <QToolTip>
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "form1.h"
 #include "large_view.h"
 #include "paint_box.h"
+#include "sheet.h"
 #include "sheet_highlighter.h"
 #include "start_up.h"
 #include "tank_global.h"
@@ -91,6 +97,8 @@ class TWindowAdditionsTest : public QObject, public window_test::TFormDriver {
   void sheetMarks_data();
   void sheetMarks();
   void sheetMarksFollowTyping();
+  void longPastedLinesAreCut_data();
+  void longPastedLinesAreCut();
 
   void largeViewOpensFromThePicturesMenu();
   void largeViewProbeLabelsAreTheAnswersNumbers();
@@ -393,6 +401,79 @@ void TWindowAdditionsTest::sheetMarksFollowTyping() {
   memo->moveCursor(QTextCursor::Start);
   QCOMPARE(SheetTip(0), QStringLiteral("A = 4.6 m: tank side; overridden by line 44"));
   QToolTip::hideText();
+}
+
+// ---- Lines beyond what the set-up reads ----
+
+void TWindowAdditionsTest::longPastedLinesAreCut_data() {
+  const QString sheet = DefaultSheetLines().join(QLatin1Char('\n'));
+  const QString blanks(1000000, QLatin1Char(' '));
+  const QString kept(65536, QLatin1Char(' '));
+  QTest::addColumn<QString>("pasted");
+  QTest::addColumn<QString>("shown");  // the memo's plain text after the paste
+  QTest::addColumn<QString>("note");
+  QTest::newRow("a million blanks before a side: the line is blanks only")
+      << sheet + "\n" + blanks + "A = 3.3" << sheet + "\n" + kept
+      << "Line 44 is cut after 65536 characters: the set-up reads no more of a line.";
+  QTest::newRow("a side before a million blanks and a digit")
+      << "A = 4.9" + blanks + "7\n" + sheet.section('\n', 1)
+      << "A = 4.9" + kept.left(65529) + "\n" + sheet.section('\n', 1)
+      << "Line 1 is cut after 65536 characters: the set-up reads no more of a line.";
+  QTest::newRow("a million letters: a name that is no key, wrapped only between letters")
+      << sheet + "\n" + QString(1000000, QLatin1Char('a'))
+      << sheet + "\n" + QString(65536, QLatin1Char('a'))
+      << "Line 44 is cut after 65536 characters: the set-up reads no more of a line.";
+  QTest::newRow("a surrogate pair across the limit is kept whole")
+      << sheet + "\n" + kept.left(65535) + QString::fromUtf8("\U0001F600") + blanks
+      << sheet + "\n" + kept.left(65535) + QString::fromUtf8("\U0001F600")
+      << "Line 44 is cut after 65536 characters: the set-up reads no more of a line.";
+  QTest::newRow("a line separator ends a line: the line after it is kept")
+      << sheet + "\nx1 = 1" + blanks + QChar(QChar::LineSeparator) + "A = 4.9"
+      << sheet + "\nx1 = 1" + kept.left(65530) + "\nA = 4.9"
+      << "Line 44 is cut after 65536 characters: the set-up reads no more of a line.";
+  QTest::newRow("two long lines: the note counts them")
+      << blanks + "\n" + sheet + "\n" + blanks << kept + "\n" + sheet + "\n" + kept
+      << "2 lines, the first line 1, are cut after 65536 characters: the set-up reads no more of "
+         "a line.";
+}
+
+// The memo cuts each line at the limit, quickly, with a note beside it, and "ReSet" reads the
+// same as the core from the whole pasted lines, as the headless solver and the page read them;
+// one undo brings the sheet before the paste back.
+void TWindowAdditionsTest::longPastedLinesAreCut() {
+  QFETCH(QString, pasted);
+  QFETCH(QString, shown);
+  QFETCH(QString, note);
+  auto* memo = Control<QPlainTextEdit>("m_VanaSource");
+  const QString before = memo->toPlainText();
+  QApplication::clipboard()->setText(pasted);
+  memo->setFocus(Qt::MouseFocusReason);
+  QTest::keyClick(memo, Qt::Key_A, Qt::ControlModifier);
+  QElapsedTimer clock;
+  clock.start();
+  QTest::keyClick(memo, Qt::Key_V, Qt::ControlModifier);
+  QCoreApplication::processEvents();
+  memo->repaint();
+  // Generous: about a second for a cut line; a million letters uncut hold the window for minutes.
+  QVERIFY2(clock.elapsed() < 20000, qPrintable(QString::number(clock.elapsed()) + " ms"));
+  QCOMPARE(memo->toPlainText(), shown);
+  QCOMPARE(QToolTip::text(), note);
+  QToolTip::hideText();
+
+  Click("cb_Reset");
+  std::vector<std::string> whole;
+  QString text = pasted;
+  text.replace(QChar(QChar::LineSeparator), QLatin1Char('\n'));
+  for (const QString& line : text.split(QLatin1Char('\n'))) whole.push_back(line.toStdString());
+  auto expected = std::make_unique<tank::TTank>();
+  tank::ApplySheet(*expected, whole);
+  QVERIFY(Tank().TankSide == expected->TankSide);
+  QVERIFY(Tank().Electrode[1].x == expected->Electrode[1].x);
+  QVERIFY(Tank().Probe[13].x == expected->Probe[13].x);
+
+  memo->setFocus(Qt::MouseFocusReason);
+  QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
+  QCOMPARE(memo->toPlainText(), before);
 }
 
 // ---- The large view ----
