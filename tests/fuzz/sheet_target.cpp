@@ -12,6 +12,7 @@
 #include "fault.h"
 #include "fuzz_support.h"
 #include "fuzz_targets.h"
+#include "line_length.h"
 #include "native.h"
 #include "sheet.h"
 
@@ -107,7 +108,8 @@ bool SameLine(const TSheetLine& a, const TSheetLine& b) {
 }
 
 // Blanks are skipped in every phase and letters are lower-cased first, so a blank inserted
-// anywhere, or every letter's case turned, reads the same.
+// anywhere, or every letter's case turned, reads the same; the blank only where the line stays
+// within the bytes that count, as it would push the last of them out.
 void CheckParse(const std::string& text, std::size_t blankAt) {
   tank::ClearFloatFlags();
   const TSheetLine line = tank::ParseSheetLine(text);
@@ -116,9 +118,11 @@ void CheckParse(const std::string& text, std::size_t blankAt) {
   Check(line.index >= 0, "an index of digits is negative");
   Check(line.indexFits || line.index == 0, "an index beyond 32 bits is not 0");
 
-  std::string blanked = text;
-  blanked.insert(blankAt % (text.size() + 1), 1, ' ');
-  Check(SameLine(tank::ParseSheetLine(blanked), line), "an inserted blank changes the line");
+  if (text.size() < tank::kSheetLineBytes) {
+    std::string blanked = text;
+    blanked.insert(blankAt % (text.size() + 1), 1, ' ');
+    Check(SameLine(tank::ParseSheetLine(blanked), line), "an inserted blank changes the line");
+  }
 
   std::string turned = text;
   for (char& c : turned) {
