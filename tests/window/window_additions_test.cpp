@@ -7,7 +7,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QHelpEvent>
 #include <QLabel>
@@ -437,7 +436,7 @@ void TWindowAdditionsTest::longPastedLinesAreCut_data() {
          "a line.";
 }
 
-// The memo cuts each line at the limit, quickly, with a note beside it, and "ReSet" reads the
+// The memo cuts each line at the limit, with a note beside it, and "ReSet" reads the
 // same as the core from the whole pasted lines, as the headless solver and the page read them;
 // one undo brings the sheet before the paste back.
 void TWindowAdditionsTest::longPastedLinesAreCut() {
@@ -449,13 +448,11 @@ void TWindowAdditionsTest::longPastedLinesAreCut() {
   QApplication::clipboard()->setText(pasted);
   memo->setFocus(Qt::MouseFocusReason);
   QTest::keyClick(memo, Qt::Key_A, Qt::ControlModifier);
-  QElapsedTimer clock;
-  clock.start();
+  // How long the paste takes is window_sheet_bench's to measure; uncut, a million letters would
+  // hold the window for minutes, past the test's time-out.
   QTest::keyClick(memo, Qt::Key_V, Qt::ControlModifier);
   QCoreApplication::processEvents();
   memo->repaint();
-  // Generous: about a second for a cut line; a million letters uncut hold the window for minutes.
-  QVERIFY2(clock.elapsed() < 20000, qPrintable(QString::number(clock.elapsed()) + " ms"));
   QCOMPARE(memo->toPlainText(), shown);
   QCOMPARE(QToolTip::text(), note);
   QToolTip::hideText();
