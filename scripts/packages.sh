@@ -13,7 +13,7 @@ QUELLOR_BUILD_PACKAGES=(
 # What the tests, benchmarks, fuzz replays and sanitizer builds need on top.
 QUELLOR_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth openbox xdotool
+  xvfb xauth openbox xdotool x11-xkb-utils
   clang libclang-rt-14-dev
   locales desktop-file-utils hyperfine
   lintian appstream man-db
