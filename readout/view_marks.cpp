@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr std::int32_t kMicrovoltsPerVolt = 1000000;
-
 // The cell of a point, or nothing where ToCell would fault or the cell lies off the grid. The
 // floating-point environment is left as it was: the tank's next entry point starts clean anyway.
 std::optional<std::pair<int, int>> CellOf(const tank::TTank& tank, Extended x, Extended y) {

@@ -1,5 +1,6 @@
 #include "sheet_keys.h"
 
+#include <algorithm>
 #include <array>
 
 namespace tank {
@@ -118,13 +119,7 @@ constexpr bool WellFormed(const TSheetKeyRow& key) {
   return key.first <= key.last && (key.number == nullptr) == whole &&
          (key.whole == nullptr) != whole && words;
 }
-constexpr bool AllWellFormed() {
-  for (const TSheetKeyRow& key : kKeys) {
-    if (!WellFormed(key)) return false;
-  }
-  return true;
-}
-static_assert(AllWellFormed());
+static_assert(std::all_of(kKeys.begin(), kKeys.end(), WellFormed));
 
 }  // namespace
 
