@@ -48,14 +48,14 @@ struct TSheetKeyRow {
   TSheetIdle noSuchItem;  // why an index of its kind outside first..last sets nothing
   TSheetValue value;
   // The item at `index` (first..last): `number` for AsWritten and Hundredth, `whole` for Rounded.
-  Extended& (*number)(TTank& tank, int index);
-  std::int32_t& (*whole)(TTank& tank, int index);
+  Extended& (*number)(TTank& tank, int index) = nullptr;
+  std::int32_t& (*whole)(TTank& tank, int index) = nullptr;
   // Words: the name as the default sheet writes it ("Fi"), the unit ("" for none), and what the
   // item is, "{}" standing for the index, or for indexWords[index - first] where there are some.
   std::string_view shown;
   std::string_view unit;
   std::string_view what;
-  std::span<const std::string_view> indexWords;
+  std::span<const std::string_view> indexWords = {};
 };
 
 // Every key of the sheet.
