@@ -1,5 +1,5 @@
 // Conversions between Extended and the platform's long double, for what is not the answer: the
-// window's read-outs written by std::to_chars, and tests that state values as long double
+// read-outs' numbers (readout/decimal_text.h), and tests that state values as long double
 // literals. The answer itself never passes through them.
 //
 // ToLongDouble is exact wherever long double holds a 64-bit significand and the extended

@@ -4,6 +4,7 @@
 #include <QPalette>
 #include <algorithm>
 
+#include "answer.h"
 #include "cell_tip.h"
 #include "count.h"
 #include "fault.h"
@@ -97,21 +98,14 @@ void TForm1::cb_ContinueClick() {
 
 void TForm1::cd_EvaluteClick() {
   ui.email->clear();
-  const auto addMailLine = [this](const std::string& line) { AddMailLine(line); };
-  // The page in front chooses the message: the answer on "VANA 1", nothing on "e-mail" itself,
-  // the placeholder line on the pages of the kinds not built yet.
-  const QWidget* page = ui.tab->currentWidget();
-  if (page == ui.VANA1) {
-    const std::string userId = ui.e_userid->text().toStdString();
-    const std::string password = ui.e_password->text().toStdString();
-    message::TMailInput input;
-    input.userId = userId;
-    input.password = password;
-    input.separator = message::DecimalSeparator();
-    message::ComposeVanaMail(Tank(), input, addMailLine);
-  } else if (page != ui.TabSheet1) {
-    message::ComposeUnderConstructionMail(addMailLine);
-  }
+  message::TMailInput input;
+  const std::string userId = ui.e_userid->text().toStdString();
+  const std::string password = ui.e_password->text().toStdString();
+  input.userId = userId;
+  input.password = password;
+  input.separator = message::DecimalSeparator();
+  ComposeAnswer(FrontPageOfName(ui.tab->currentWidget()->objectName().toStdString()), Tank(), input,
+                [this](const std::string& line) { AddMailLine(line); });
   ui.tab->setCurrentWidget(ui.TabSheet1);
 }
 

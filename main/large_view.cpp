@@ -54,7 +54,7 @@ class TLargeCanvas : public QWidget {
 
   QSize sizeHint() const override { return {kSurface * kStartScale, kSurface * kStartScale}; }
 
-  int Scale() const { return std::max(1, std::min(width(), height()) / kSurface); }
+  int Scale() const { return ViewScale(width(), height()); }
 
   void SetSetUp(bool setUp) { setUp_ = setUp; }
 

@@ -6,6 +6,7 @@
 #include "fault.h"
 #include "line_length.h"
 #include "power_of_ten.h"
+#include "sheet_keys.h"
 
 namespace tank {
 
@@ -85,39 +86,29 @@ Extended ConvertValueText(std::string_view text) {
   return negative ? -magnitude : magnitude;
 }
 
-void StoreElectrodeValue(TElectrode& electrode, const std::string& name, Extended value) {
-  if (name == "x") {
-    electrode.x = value;
-  } else if (name == "y") {
-    electrode.y = value;
-  } else if (name == "alfa") {
-    electrode.alfa = value;
-  } else if (name == "fi") {
-    electrode.Fi = value;
-  } else if (name == "typ") {
-    const std::int64_t rounded = CheckedRoundToInt64(value);  // faults beyond 64 bits
-    if (rounded >= INT32_MIN && rounded <= INT32_MAX) {
-      electrode.typ = static_cast<std::int32_t>(rounded);
+// Stores a line's number into its key's item, converted as the key's value says.
+void StoreValue(TTank& tank, const TSheetKeyRow& key, std::int32_t index, Extended value) {
+  switch (key.value) {
+    case TSheetValue::AsWritten:
+      key.number(tank, index) = value;
+      return;
+    case TSheetValue::Hundredth:
+      key.number(tank, index) = value / 100;
+      return;
+    case TSheetValue::Rounded: {
+      const std::int64_t rounded = CheckedRoundToInt64(value);  // faults beyond 64 bits
+      if (rounded >= INT32_MIN && rounded <= INT32_MAX) {
+        key.whole(tank, index) = static_cast<std::int32_t>(rounded);
+      }
+      return;
     }
   }
 }
 
 void ApplyLine(TTank& tank, const TSheetLine& line) {
   if (!line.indexFits) return;
-  const std::int32_t index = line.index;
-  if (index >= 10) {
-    if (!TProbes::Holds(index)) return;
-    if (line.name == "x") tank.Probe[index].x = line.value;
-    if (line.name == "y") tank.Probe[index].y = line.value;
-    return;
-  }
-  if (line.name == "a") {
-    tank.TankSide = line.value;
-  } else if (line.name == "sigma") {
-    if (TSigmas::Holds(index)) tank.Sigma[index] = line.value / 100;
-  } else if (TElectrodes::Holds(index)) {
-    StoreElectrodeValue(tank.Electrode[index], line.name, line.value);
-  }
+  const TSheetKeyMatch match = MatchSheetKey(line.name, line.index);
+  if (match.idle == TSheetIdle::Sets) StoreValue(tank, *match.key, line.index, line.value);
 }
 
 // Lines end at "\n"; the one after the last "\n" counts only when it is not empty.

@@ -1,11 +1,11 @@
 // The parameter sheet: lines such as "x1 = 9.89E-0001[m]" that give the tank its parameters.
 //
 // ParseSheetLine splits one line into a name, an index and a value and never rejects a line;
-// ApplySheet stores each recognised line into the tank, the last line for a key winning. Lines
-// that name nothing known, or an index outside the tank's arrays, are ignored. The decimal point
-// is always ".", whatever the locale. Reading a sheet raises no fault except where a "typ" value
-// lies beyond the 64-bit integer range (invalid operation, from its rounding). A line is read up
-// to its first kSheetLineBytes bytes (line_length.h), whatever its length.
+// ApplySheet stores each line that names a key of sheet_keys.h into the tank, the last line for an
+// item winning. Lines that name nothing known, or an index outside the tank's arrays, are ignored.
+// The decimal point is always ".", whatever the locale. Reading a sheet raises no fault except
+// where a "typ" value lies beyond the 64-bit integer range (invalid operation, from its rounding).
+// A line is read up to its first kSheetLineBytes bytes (line_length.h), whatever its length.
 #pragma once
 
 #include <cstdint>
@@ -34,8 +34,8 @@ TSheetLine ParseSheetLine(std::string_view line);
 // extended range gives infinity, one below it 0.
 Extended TextToExtended(std::string_view text);
 
-// Stores every recognised line, in order, into TankSide, Sigma, Electrode and Probe; leaves every
-// item that no line names as it was.
+// Stores every recognised line, in order, into its key's item (SheetKeys(): TankSide, Sigma,
+// Electrode and Probe); leaves every item that no line names as it was.
 void ApplySheet(TTank& tank, std::span<const std::string> lines);
 
 // The lines of the sheet that the program starts with: those of the file tank/default.sheet, built

@@ -13,36 +13,6 @@ bool IsBlank(std::string_view text) {
   return text.find_first_not_of(' ') == std::string_view::npos;
 }
 
-// The key a name matches, as ApplySheet tells them apart; probe indices take only x and y.
-TSheetKey KeyOfName(const std::string& name, bool probe) {
-  if (name == "x") return probe ? TSheetKey::ProbeX : TSheetKey::ElectrodeX;
-  if (name == "y") return probe ? TSheetKey::ProbeY : TSheetKey::ElectrodeY;
-  if (name == "a") return TSheetKey::TankSide;
-  if (name == "sigma") return TSheetKey::Sigma;
-  if (name == "typ") return TSheetKey::ElectrodeTyp;
-  if (name == "alfa") return TSheetKey::ElectrodeAlfa;
-  if (name == "fi") return TSheetKey::ElectrodeFi;
-  return TSheetKey::None;
-}
-
-// Whether the key takes this index, and why not.
-TSheetIdle IndexIdle(TSheetKey key, std::int32_t index) {
-  const bool probeIndex = index >= 10;
-  switch (key) {
-    case TSheetKey::ProbeX:
-    case TSheetKey::ProbeY:
-      return TProbes::Holds(index) ? TSheetIdle::Sets : TSheetIdle::NoSuchProbe;
-    case TSheetKey::TankSide:
-      return probeIndex ? TSheetIdle::NotAProbeKey : TSheetIdle::Sets;
-    case TSheetKey::Sigma:
-      if (probeIndex) return TSheetIdle::NotAProbeKey;
-      return TSigmas::Holds(index) ? TSheetIdle::Sets : TSheetIdle::NoSuchSigma;
-    default:
-      if (probeIndex) return TSheetIdle::NotAProbeKey;
-      return TElectrodes::Holds(index) ? TSheetIdle::Sets : TSheetIdle::NoSuchElectrode;
-  }
-}
-
 // The rounding of a typ value as ApplySheet does it (nearest, ties to even), without its fault.
 TSheetIdle RoundTyp(Extended value, Extended& stored) {
   const extended::TFlagScope quiet;
@@ -53,12 +23,16 @@ TSheetIdle RoundTyp(Extended value, Extended& stored) {
   return TSheetIdle::Sets;
 }
 
-Extended SigmaStored(Extended value) {
+Extended HundredthStored(Extended value) {
   const extended::TFlagScope quiet;
   Extended stored = value / 100;
   Settle(stored);
   return stored;
 }
+
+// Item codes: one block of indices per key.
+constexpr int kIndicesPerKey = 32;
+static_assert(TProbes::kLast < kIndicesPerKey);
 
 }  // namespace
 
@@ -72,8 +46,9 @@ TSheetEffect DescribeSheetLine(std::string_view wholeLine) {
     effect.idle = TSheetIdle::NoName;
     return effect;
   }
-  effect.key = KeyOfName(line.name, line.index >= 10);
-  if (effect.key == TSheetKey::None) {
+  const TSheetKeyMatch match = MatchSheetKey(line.name, line.index);
+  effect.key = match.key;
+  if (effect.key == nullptr) {
     effect.idle = TSheetIdle::UnknownName;
     return effect;
   }
@@ -81,18 +56,26 @@ TSheetEffect DescribeSheetLine(std::string_view wholeLine) {
     effect.idle = TSheetIdle::IndexTooLong;
     return effect;
   }
-  effect.idle = IndexIdle(effect.key, line.index);
+  effect.idle = match.idle;
   if (!effect.Sets()) return effect;
-  effect.stored = line.value;
-  if (effect.key == TSheetKey::Sigma) effect.stored = SigmaStored(line.value);
-  if (effect.key == TSheetKey::ElectrodeTyp) effect.idle = RoundTyp(line.value, effect.stored);
+  switch (effect.key->value) {
+    case TSheetValue::AsWritten:
+      effect.stored = line.value;
+      break;
+    case TSheetValue::Hundredth:
+      effect.stored = HundredthStored(line.value);
+      break;
+    case TSheetValue::Rounded:
+      effect.idle = RoundTyp(line.value, effect.stored);
+      break;
+  }
   return effect;
 }
 
 int SheetTargetCode(const TSheetEffect& effect) {
   if (!effect.Sets()) return -1;
-  const int index = effect.key == TSheetKey::TankSide ? 0 : effect.line.index;
-  return static_cast<int>(effect.key) * 32 + index;
+  const int index = effect.key->indexed ? effect.line.index : 0;
+  return SheetKeyPosition(*effect.key) * kIndicesPerKey + index;
 }
 
 }  // namespace tank

@@ -7,10 +7,11 @@
 #include <string_view>
 #include <vector>
 
+#include "answer.h"
 #include "cell_tip.h"
 #include "count.h"
 #include "fault.h"
-#include "result_mail.h"
+#include "fault_text.h"
 #include "run.h"
 #include "setup.h"
 #include "sheet.h"
@@ -26,10 +27,6 @@ namespace {
 constexpr const char* kIterCountStart = "Poc.Iteraci =";
 constexpr const char* kMaxDeltaStart = "Max.Odchylka =";
 
-// The pages of the page control, by index.
-constexpr int kPageVana = 2;
-constexpr int kPageMail = 4;
-
 struct TState {
   std::unique_ptr<tank::TTank> tank = std::make_unique<tank::TTank>();
   std::unique_ptr<tank::TSurface> surface = std::make_unique<tank::TSurface>();
@@ -43,14 +40,6 @@ struct TState {
 TState& State() {
   static TState state;
   return state;
-}
-
-// The error box's text: a full stop added when the message ends in a character that sorts after
-// "." (compared as unsigned bytes).
-std::string FaultBoxText(std::string_view message) {
-  std::string text(message);
-  if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';
-  return text;
 }
 
 template <class Handler>
@@ -94,25 +83,18 @@ EMSCRIPTEN_KEEPALIVE int quellor_iterate(const char* countText) {
   });
 }
 
-EMSCRIPTEN_KEEPALIVE int quellor_mail(int page, const char* userId, const char* password,
+EMSCRIPTEN_KEEPALIVE int quellor_mail(const char* page, const char* userId, const char* password,
                                       const char* separator) {
   State().mail.clear();
   return RunHandler([&](TState& state) {
-    const auto addMailLine = [&state](const std::string& line) {
+    message::TMailInput input;
+    input.userId = userId;
+    input.password = password;
+    input.separator = separator;
+    ComposeAnswer(FrontPageOfName(page), *state.tank, input, [&state](const std::string& line) {
       if (!state.mail.empty()) state.mail += '\n';
       state.mail += line;
-    };
-    // The page in front chooses the message, as in the window: the answer on "VANA 1", nothing
-    // on "e-mail" itself, the placeholder line on the other pages.
-    if (page == kPageVana) {
-      message::TMailInput input;
-      input.userId = userId;
-      input.password = password;
-      input.separator = separator;
-      message::ComposeVanaMail(*state.tank, input, addMailLine);
-    } else if (page != kPageMail) {
-      message::ComposeUnderConstructionMail(addMailLine);
-    }
+    });
   });
 }
 

@@ -19,9 +19,10 @@ int quellor_reset(const char* sheet);
 // progress bar's positions 0..10 go to the page as the run goes (quellor_progress in the worker).
 int quellor_iterate(const char* countText);
 
-// "Make e-mail" with the page `page` in front (0..4): the lines, joined by "\n", are in
+// "Make e-mail" with the page named `page` in front, by its name in the window's form ("VANA1",
+// "TabSheet1", …; answer.h says which answer each gets): the lines, joined by "\n", are in
 // quellor_mail_text(), those written before a fault included.
-int quellor_mail(int page, const char* userId, const char* password, const char* separator);
+int quellor_mail(const char* page, const char* userId, const char* password, const char* separator);
 const char* quellor_mail_text();
 
 // The labels after the latest run: "Poc.Iteraci = 300", "Max.Odchylka = 12".

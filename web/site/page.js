@@ -236,7 +236,7 @@
     email.value = "";
     const answer = await request({
       op: "mail",
-      page: currentPage(),
+      page: pages[currentPage()].id,
       userId: $("e_userid").value,
       password: $("e_password").value,
       separator: decimalSeparator(),

@@ -54,9 +54,9 @@ function handle(request) {
       answer.maxDelta = text(core._quellor_max_delta_text());
       break;
     case "mail":
-      status = withStrings([request.userId, request.password, request.separator],
-                           (userId, password, separator) =>
-                             core._quellor_mail(request.page, userId, password, separator));
+      status = withStrings([request.page, request.userId, request.password, request.separator],
+                           (page, userId, password, separator) =>
+                             core._quellor_mail(page, userId, password, separator));
       answer.mail = text(core._quellor_mail_text());
       break;
     case "tip":

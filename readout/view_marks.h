@@ -4,7 +4,8 @@
 // A probe's potential is its cell's after the last run, as the answer reads it (Vana at
 // ToCell(x), ToCell(y)), in volts with all six decimals; an electrode's is its Fi. A point whose
 // cell cannot be computed (a TankSide of 0, a coordinate beyond the 64-bit range) or lies off the
-// grid has no mark.
+// grid has no mark. The view's scale: the largest whole number by which the picture fits its
+// window.
 // Probe 10 at cell (11, 33) holding 4712346 µV → {10, 11, 33, "10: 4.712346 V"}.
 #pragma once
 
@@ -41,3 +42,8 @@ std::string ViewStatusText(const tank::TTank& tank, const TTankStep& step);
 
 // A cell's place in metres from the tank's top-left corner: "x 0.920 m, y 0.828 m".
 std::string CellPlaceText(const tank::TTank& tank, int X, int Y, std::string_view separator);
+
+// The large view's enlargement of the TSurface::kSize-pixel picture in a `width` × `height` pixel
+// area: the largest whole number at which it fits both ways, at least 1 (then it is cut).
+// 615 × 615 → 3; 1025 × 420 → 2; 100 × 100 → 1.
+int ViewScale(int width, int height);

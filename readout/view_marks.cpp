@@ -1,17 +1,16 @@
 #include "view_marks.h"
 
-#include <charconv>
+#include <algorithm>
 #include <optional>
-#include <system_error>
 
 #include "cell_tip.h"
+#include "decimal_text.h"
 #include "fault.h"
 #include "largest_change.h"
 #include "native.h"
+#include "surface.h"
 
 namespace {
-
-constexpr std::int32_t kMicrovoltsPerVolt = 1000000;
 
 // The cell of a point, or nothing where ToCell would fault or the cell lies off the grid. The
 // floating-point environment is left as it was: the tank's next entry point starts clean anyway.
@@ -28,15 +27,17 @@ std::optional<std::pair<int, int>> CellOf(const tank::TTank& tank, Extended x, E
   return cell;
 }
 
-std::string Decimal(Extended extendedValue, std::chars_format format, int precision,
-                    std::string_view separator) {
+// The longest coordinate written out in full; a longer one (a huge coordinate) is written in the
+// general form with 6 digits.
+constexpr std::size_t kFixedLimit = 128;
+
+enum class TForm { General, Fixed };
+
+std::string Decimal(Extended extendedValue, TForm form, int precision, std::string_view separator) {
   const long double value = extended::ToLongDouble(extendedValue);
-  char text[128];
-  auto result = std::to_chars(std::begin(text), std::end(text), value, format, precision);
-  if (result.ec != std::errc()) {  // too long written out in full: a huge coordinate
-    result = std::to_chars(std::begin(text), std::end(text), value, std::chars_format::general, 6);
-  }
-  std::string out(text, result.ptr);
+  std::string out = form == TForm::Fixed
+                        ? FixedText(value, precision, kFixedLimit).value_or(GeneralText(value, 6))
+                        : GeneralText(value, precision);
   if (const auto point = out.find('.'); point != std::string::npos) {
     out.replace(point, 1, separator);
   }
@@ -67,7 +68,7 @@ std::vector<TViewMark> ElectrodeMarks(const tank::TTank& tank, std::string_view 
     std::string text = "E";
     text += std::to_string(e);
     text += ": ";
-    text += Decimal(electrode.Fi, std::chars_format::general, 6, separator);
+    text += Decimal(electrode.Fi, TForm::General, 6, separator);
     text += " V";
     marks.push_back({e, cell->first, cell->second, text});
   }
@@ -90,6 +91,10 @@ std::string ViewStatusText(const tank::TTank& tank, const TTankStep& step) {
 std::string CellPlaceText(const tank::TTank& tank, int X, int Y, std::string_view separator) {
   const extended::TFlagScope quiet;
   const Extended cellSide = tank.TankSide / tank::kGridLast;
-  return "x " + Decimal(Extended(X) * cellSide, std::chars_format::fixed, 3, separator) + " m, y " +
-         Decimal(Extended(Y) * cellSide, std::chars_format::fixed, 3, separator) + " m";
+  return "x " + Decimal(Extended(X) * cellSide, TForm::Fixed, 3, separator) + " m, y " +
+         Decimal(Extended(Y) * cellSide, TForm::Fixed, 3, separator) + " m";
+}
+
+int ViewScale(int width, int height) {
+  return std::max(1, std::min(width, height) / tank::TSurface::kSize);
 }
