@@ -65,7 +65,8 @@ TEST_P(SheetLineLengthTest, DescriptionReadsOnlyTheCountedPart) {
   const TSheetEffect effect = DescribeSheetLine(line);
   EXPECT_EQ(effect.Sets(), row.setsSide);
   if (row.setsSide) {
-    EXPECT_EQ(effect.key, TSheetKey::TankSide);
+    ASSERT_NE(effect.key, nullptr);
+    EXPECT_EQ(effect.key->name, "a");
     EXPECT_EQ(effect.stored, row.side);
   }
   const TSheetEffect cut = DescribeSheetLine(CountedPartOfLine(line));
