@@ -35,7 +35,7 @@ FACES = {
 # focus as their kind does), default buttons (the page has none) and the tab bar's position.
 IGNORED = {"focusPolicy", "autoDefault", "tabPosition", "frameShape", "frameShadow",
            "minimumSize", "maximumSize", "widgetResizable", "textVisible", "lineWrapMode",
-           "tabChangesFocus", "alignment", "windowIcon"}
+           "tabChangesFocus", "windowIcon"}
 
 
 class RenderError(Exception):
@@ -148,7 +148,10 @@ class Renderer:
                 fail(widget, f"the page does not render {', '.join(sorted(unknown))}")
 
         if kind == "QLabel":
-            check("text", "autoSize", "palette", "autoFillBackground", "pixmap")
+            check("text", "autoSize", "palette", "autoFillBackground", "pixmap", "alignment")
+            if "alignment" in props and ("pixmap" not in props or
+                                         string_of(props["alignment"]) != "Qt::AlignCenter"):
+                fail(widget, "the page aligns only a picture, and only in the middle")
             auto_size = "autoSize" in props and props["autoSize"].text == "true"
             style = self.box_and_font(widget, auto_size=auto_size)
             if "palette" in props:
