@@ -25,6 +25,7 @@
 #include <string>
 
 #include "relax.h"
+#include "window_start_texts.h"
 
 namespace solve {
 
@@ -32,17 +33,17 @@ namespace solve {
 constexpr std::int32_t kMaxRuns = 1'000'000;
 
 struct TOptions {
-  std::optional<std::string> sheetPath;     // "-": standard input; none: the default sheet
-  std::int32_t runs = 100;                  // runs of the count, 0..kMaxRuns
-  std::string count = "300";                // the count text, as typed into the count field
-  std::string userId = "<USERID>";          // the first page's user id
-  std::optional<std::string> passwordFile;  // none: the first page's "<HESLO>"
-  std::optional<std::string> mailbox;       // none: the build's service mailbox
-  std::optional<std::string> picturePath;   // PNG of the picture after the last run
-  std::optional<std::string> gridPath;      // CSV of the potentials after the last run
-  bool settle = false;                      // stop after the first run whose largest change is 0
-  bool progress = true;                     // a progress bar where standard error is a terminal
-  bool quiet = false;                       // neither the labels nor a progress bar
+  std::optional<std::string> sheetPath;            // "-": standard input; none: the default sheet
+  std::int32_t runs = 100;                         // runs of the count, 0..kMaxRuns
+  std::string count = window_form::kCountStart;    // the count text, as typed into the count field
+  std::string userId = window_form::kUserIdStart;  // the first page's user id
+  std::optional<std::string> passwordFile;         // none: the first page's "<HESLO>"
+  std::optional<std::string> mailbox;              // none: the build's service mailbox
+  std::optional<std::string> picturePath;          // PNG of the picture after the last run
+  std::optional<std::string> gridPath;             // CSV of the potentials after the last run
+  bool settle = false;   // stop after the first run whose largest change is 0
+  bool progress = true;  // a progress bar where standard error is a terminal
+  bool quiet = false;    // neither the labels nor a progress bar
   tank::TKernel kernel = tank::TKernel::Fast;
 };
 

@@ -33,15 +33,15 @@
 #include "surface.h"
 #include "tank_state.h"
 #include "thread_policy.h"
+#include "window_start_texts.h"
 
 namespace solve {
 namespace {
 
-// The labels' texts before the first run.
-constexpr const char* kIterCountStart = "Poc.Iteraci =";
-constexpr const char* kMaxDeltaStart = "Max.Odchylka =";
-
-constexpr const char* kPassword = "<HESLO>";
+// The window's texts at start: the labels before the first run, the password.
+using window_form::kIterCountStart;
+using window_form::kMaxDeltaStart;
+using window_form::kPasswordStart;
 
 // The sheet goes to ApplySheet in chunks of about this many bytes.
 constexpr std::size_t kSheetChunkBytes = 1 << 20;
@@ -239,7 +239,7 @@ void WriteOutputs(const TOptions& options, const tank::TTank& tank, const tank::
 // a mistyped path costs no time; the files are written only once the answer is complete.
 int Solve(const TOptions& options) {
   const std::string password =
-      options.passwordFile ? ReadPassword(*options.passwordFile) : kPassword;
+      options.passwordFile ? ReadPassword(*options.passwordFile) : kPasswordStart;
   if (options.picturePath) CheckReplaceable(*options.picturePath, "the picture");
   if (options.gridPath) CheckReplaceable(*options.gridPath, "the grid");
 

@@ -17,15 +17,16 @@
 #include "sheet.h"
 #include "surface.h"
 #include "tank_state.h"
+#include "window_start_texts.h"
 
 // The worker's JavaScript side gets each progress position at once (it posts it to the page).
 EM_JS(void, quellor_progress, (int position), { Module["onProgress"](position); });
 
 namespace {
 
-// The labels' texts before the first run.
-constexpr const char* kIterCountStart = "Poc.Iteraci =";
-constexpr const char* kMaxDeltaStart = "Max.Odchylka =";
+// The labels' texts before the first run, the window's.
+using window_form::kIterCountStart;
+using window_form::kMaxDeltaStart;
 
 struct TState {
   std::unique_ptr<tank::TTank> tank = std::make_unique<tank::TTank>();

@@ -1,6 +1,8 @@
-// Assembles the page's folder from the sources, the compiled core and Debian's fonts:
-//   node make_site.js --site DIR --page web/site --core quellor-core.js --resources resources
-//                     --fonts /usr/share/fonts/truetype
+// Assembles the page's folder from the sources, the window rendered from its form, the compiled
+// core and Debian's fonts:
+//   node make_site.js --site DIR --page web/site --window DIR --core quellor-core.js
+//                     --resources resources --fonts /usr/share/fonts/truetype
+// --window holds render_window.py's index.html and window.css.
 // The worker (its script after the core's) becomes a string in core-worker.js and the fonts data
 // URLs in fonts.css, since a page opened from file:// may start no worker and load no font by
 // URL. The fonts' licences go along in fonts/.
@@ -12,7 +14,7 @@ const path = require("path");
 function options(argv) {
   const result = {};
   for (let i = 2; i + 1 < argv.length; i += 2) result[argv[i].replace(/^--/, "")] = argv[i + 1];
-  for (const name of ["site", "page", "core", "resources", "fonts"]) {
+  for (const name of ["site", "page", "window", "core", "resources", "fonts"]) {
     if (!result[name]) throw new Error(`make_site.js: --${name} is missing`);
   }
   return result;
@@ -30,8 +32,11 @@ function main() {
   fs.rmSync(o.site, { recursive: true, force: true });
   fs.mkdirSync(path.join(o.site, "fonts"), { recursive: true });
 
-  for (const file of ["index.html", "quellor.css", "page.js"]) {
+  for (const file of ["quellor.css", "page.js"]) {
     fs.copyFileSync(path.join(o.page, file), path.join(o.site, file));
+  }
+  for (const file of ["index.html", "window.css"]) {
+    fs.copyFileSync(path.join(o.window, file), path.join(o.site, file));
   }
   for (const file of ["emblem.png", "mainicon.png"]) {
     fs.copyFileSync(path.join(o.resources, file), path.join(o.site, file));

@@ -3,9 +3,11 @@
 // Loads the page from the disk and does the whole road as a user would (a pasted sheet, "ReSet",
 // count 30000, "Iterating", user id and password, "Make e-mail"), after an A = 0 that must show
 // the error box; compares the 18 lines, the labels and the picture's pixels with `quellor --solve`
-// of the same inputs, bit for bit; checks the start state, the progress bar's steps, the tooltip, the narrow
-// screen, "End", and that no request leaves the folder. Prints the page's speed beside the
-// native one-thread fast kernel's (figures, not checks). Keeps a screenshot in the artefacts folder.
+// of the same inputs, bit for bit; checks the start state, the progress bar's steps, the tooltip,
+// the narrow screen, "End", "Make e-mail" with the e-mail page in front, the page in front after
+// a fault, the focus after a run from the keyboard, and that no request leaves the folder. Prints
+// the page's speed beside the native one-thread fast kernel's (figures, not checks). Keeps a
+// screenshot in the artefacts folder.
 "use strict";
 
 const assert = require("assert/strict");
@@ -141,6 +143,39 @@ async function faultBoxText(page) {
 async function closeFaultBox(page) {
   await page.click("#faultbox_ok");
   await page.waitForFunction(() => !document.getElementById("faultbox").open, { timeout: 5000 });
+  // The handler that showed the box goes on from the box's close event, a task queued after the
+  // box is closed: a later task runs after it.
+  await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 50)));
+}
+
+// Counts the worker's answers to the handlers in window.quellorAnswers, for the workers started
+// from now on ("End" starts one): a press whose outcome shows nowhere can be waited for.
+async function countAnswers(page) {
+  await page.evaluate(() => {
+    window.quellorAnswers = 0;
+    const setter = Object.getOwnPropertyDescriptor(Worker.prototype, "onmessage").set;
+    Object.defineProperty(Worker.prototype, "onmessage", {
+      configurable: true,
+      set(handler) {
+        setter.call(this, (event) => {
+          handler(event);
+          if (event.data.op === "done") ++window.quellorAnswers;
+        });
+      },
+    });
+  });
+}
+
+async function pressAndWaitForAnswer(page, press) {
+  const before = await page.evaluate(() => window.quellorAnswers);
+  await press();
+  await page.waitForFunction((n) => window.quellorAnswers > n, { timeout: 60000 }, before);
+}
+
+// "End": the tool anew, as at the page's start.
+async function restart(page) {
+  await page.click("#cb_end");
+  await ready(page);
 }
 
 // The canvas's pixels as 0xRRGGBB numbers, row-major.
@@ -482,6 +517,71 @@ async function main() {
     } finally {
       await session.send("Emulation.setLocaleOverride", {});
     }
+  });
+
+  // The window's twins in tests/window/window_test.cpp, each from a fresh start ("End").
+  await countAnswers(page);
+
+  await check("Make e-mail with the e-mail page in front: the memo ends empty, e-mail stays in front", async () => {
+    await restart(page);
+    await page.click("#cb_Reset");
+    await page.waitForFunction(() => !document.getElementById("cb_Continue").disabled);
+    await page.$eval("#email", (memo) => { memo.value = "an older message"; });
+    await clickTab(page, "e-mail");
+    await pressAndWaitForAnswer(page, () => page.click("#cd_Evalute"));
+    const state = await page.evaluate(() => ({
+      email: document.getElementById("email").value,
+      front: document.querySelector('.tabbutton[aria-selected="true"]').textContent,
+      box: document.getElementById("faultbox").open,
+    }));
+    assert.deepEqual(state, { email: "", front: "e-mail", box: false });
+  });
+
+  const faultRows = [
+    { name: "a message before any set-up keeps its 7 lines and VANA 1 in front",
+      steps: [], press: "#cd_Evalute", box: "Invalid floating point operation.", lines: 7, lastLine: "VANA1" },
+    { name: "a set-up with a tank side of 0 keeps VANA 1 in front",
+      steps: [zeroSheet], press: "#cb_Reset", box: "Floating point division by zero.", lines: 0 },
+  ];
+  for (const row of faultRows) {
+    await check(`the page after a fault: ${row.name}`, async () => {
+      await restart(page);
+      for (const text of row.steps) await pasteSheet(page, text);
+      await page.click(row.press);
+      assert.equal(await faultBoxText(page), row.box);
+      await closeFaultBox(page);
+      const state = await page.evaluate(() => ({
+        lines: document.getElementById("email").value.split("\n").filter((line) => line !== ""),
+        front: document.querySelector('.tabbutton[aria-selected="true"]').textContent,
+        visiblePages: Array.from(document.querySelectorAll(".page")).filter((p) => !p.hidden).map((p) => p.id),
+      }));
+      assert.equal(state.front, "VANA 1");
+      assert.deepEqual(state.visiblePages, ["VANA1"]);
+      assert.equal(state.lines.length, row.lines, state.lines.join("\n"));
+      if (row.lastLine) assert.equal(state.lines[state.lines.length - 1], row.lastLine);
+    });
+  }
+
+  // Pressed from the keyboard again and again: disabling the button during the run must not
+  // leave the focus elsewhere, where the next Space would do something else.
+  await check("the focus after a run stays on Iterating: Space, Space runs twice", async () => {
+    await restart(page);
+    const sheetBefore = await page.$eval("#m_VanaSource", (memo) => memo.value);
+    await page.click("#cb_Reset");
+    await page.waitForFunction(() => !document.getElementById("cb_Continue").disabled);
+    await setText(page, "e_IterCount", "10");
+    await page.focus("#cb_Continue");
+    await pressAndWaitForAnswer(page, () => page.keyboard.press("Space"));
+    await waitRunDone(page);
+    assert.equal(await page.evaluate(() => document.activeElement.id), "cb_Continue");
+    await pressAndWaitForAnswer(page, () => page.keyboard.press("Space"));
+    await waitRunDone(page);
+    const state = await page.evaluate(() => ({
+      focus: document.activeElement.id,
+      label: document.getElementById("l_IterCount").textContent,
+      sheet: document.getElementById("m_VanaSource").value,
+    }));
+    assert.deepEqual(state, { focus: "cb_Continue", label: "Poc.Iteraci = 20", sheet: sheetBefore });
   });
 
   await check("no request leaves the page's folder", async () => {

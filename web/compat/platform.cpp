@@ -1,5 +1,6 @@
-// What the core asks of the platform and WebAssembly's C library lacks. The module runs on one
-// thread with no CPU affinity to read: the fast kernel then falls back to the CPU count.
+// What the thread policy (policy/thread_policy.cpp) asks of the platform and WebAssembly's C
+// library lacks. The module runs on one thread with no CPU affinity to read: the policy then
+// falls back to the CPU count.
 #include <sched.h>
 
 #include <cerrno>

@@ -2,7 +2,9 @@
 // "ReSet", "Iterating" and "Make e-mail" (run by the core in a worker, one after another in the
 // order of the presses), the picture with its tooltip, the progress bar, the error box, and
 // "End", which ends the tool's session: the tool starts anew, as a closed and restarted window
-// would (a run in progress is stopped at once).
+// would (a run in progress is stopped at once). The start state of every control (texts, values,
+// buttons' states, the page in front, the progress) is the markup's, which is rendered from the
+// window's form (web/render_window.py).
 "use strict";
 
 /* global QUELLOR_WORKER_SOURCE */
@@ -10,13 +12,12 @@
 (() => {
   const $ = (id) => document.getElementById(id);
 
-  const kPageMail = 4;
-  const kStartPage = 2;
-  const kDesignWidth = 554 + 16; // the window and the page's margin, pixels
-  const kDesignHeight = 408 + 16;
+  const kScreenMargin = 16; // around the window, pixels
 
   const tabButtons = Array.from(document.querySelectorAll(".tabbutton"));
   const pages = tabButtons.map((button) => $(button.getAttribute("aria-controls")));
+  const kPageMail = pages.findIndex((page) => page.contains($("email")));
+  const kStartPage = Number($("tab").dataset.currentIndex);
   const canvas = $("pb_vana");
   const context = canvas.getContext("2d");
   const tip = $("pb_vana_tip");
@@ -151,6 +152,22 @@
   }
   $("faultbox_ok").addEventListener("click", () => faultBox.close());
 
+  // ---- the start state, as the markup gives it --------------------------------------------
+
+  const client = $("client");
+  const startTexts = Array.from(client.querySelectorAll(".label"), (label) => [label, label.textContent]);
+  const startDisabled = Array.from(client.querySelectorAll("button:not(.tabbutton)"),
+    (button) => [button, button.disabled]);
+  const startProgress = Number($("bp_state").getAttribute("aria-valuenow"));
+
+  function restoreStartState() {
+    showPage(kStartPage);
+    client.querySelectorAll("input, textarea").forEach((field) => { field.value = field.defaultValue; });
+    startTexts.forEach(([label, text]) => { label.textContent = text; });
+    startDisabled.forEach(([button, disabled]) => { button.disabled = disabled; });
+    showProgress(startProgress);
+  }
+
   // ---- the worker and the handlers ---------------------------------------------------------
 
   let worker = null;
@@ -249,18 +266,7 @@
   async function startTool() {
     if (worker !== null) worker.terminate();
     startWorker();
-    showPage(kStartPage);
-    $("e_userid").value = "<USERID>";
-    $("e_password").value = "<HESLO>";
-    ["Edit1", "Edit2", "Edit3"].forEach((id) => { $(id).value = id; });
-    $("e_IterCount").value = "300";
-    $("email").value = "";
-    $("l_MaxDelta").textContent = "Max.Odchylka =";
-    $("l_IterCount").textContent = "Poc.Iteraci =";
-    $("cb_Reset").disabled = false;
-    $("cb_Continue").disabled = true;
-    $("cb_help").disabled = true;
-    showProgress(0);
+    restoreStartState();
     clearPicture();
     tip.hidden = true;
     const started = await ready;
@@ -284,9 +290,10 @@
 
   function fitToScreen() {
     const screen = $("screen");
-    const scale = Math.min(1, document.documentElement.clientWidth / kDesignWidth);
+    const form = $("Form1");
+    const scale = Math.min(1, document.documentElement.clientWidth / (form.offsetWidth + kScreenMargin));
     screen.style.transform = scale < 1 ? `scale(${scale})` : "";
-    document.body.style.height = `${Math.ceil(kDesignHeight * scale)}px`;
+    document.body.style.height = `${Math.ceil((form.offsetHeight + kScreenMargin) * scale)}px`;
   }
   window.addEventListener("resize", fitToScreen);
   fitToScreen();
