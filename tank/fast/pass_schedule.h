@@ -1,8 +1,10 @@
 // The schedule of one thread's passes in a batch of the skewed sweep pipeline (pipeline.h says
 // why the order is exact): which row of which pass each lane runs at a step, where lane 0 reads
 // its row and the last lane writes its results, and how far the thread before it must be. Integer
-// arithmetic and the waits between threads, no vector code: compiled once for every SIMD target,
-// and testable on a machine without one. Internal to the fast kernel.
+// arithmetic and the waits between threads, no vector code: the same for every SIMD target, and
+// testable on a machine without one. Its functions are inline (pass_schedule_inline.h): called
+// out of line, once or more per step, they cost 45% of a five-thread run's speed. Internal to
+// the fast kernel.
 //
 // Steps are numbered per thread from −2 (lane 0's first input is read two steps before it runs
 // row 0); lane k at step t is on virtual row t − 2k of the thread's pass ⌊(t − 2k) / kPeriod⌋.
@@ -20,6 +22,9 @@
 #include "tank_state.h"
 
 namespace tank::fast {
+
+// Zeros: lane 0's input where its row lies outside the thread's passes.
+extern const std::int32_t kZeroRow[kGridSize];
 
 // A row of 32-bit values `stride` bytes apart: a row of the row-major copy, a row of Vana
 // (one TCell per column), a row of zeros, or (stride 0) a sink for results nobody reads.
@@ -179,3 +184,5 @@ class TThreadPasses {
 };
 
 }  // namespace tank::fast
+
+#include "pass_schedule_inline.h"  // IWYU pragma: export

@@ -1,7 +1,7 @@
 // The cells of one thread's steps in the skewed sweep pipeline (pipeline.h says why the order is
-// exact), in Highway's portable operations: the only code compiled for each SIMD target Highway
+// exact), in Highway's portable operations: the only code written for each SIMD target Highway
 // builds here (pipeline_targets.h), chosen at run time by pipeline_dispatch.cpp. Which row and
-// pass each lane runs, and the waits between threads, are pass_schedule.h's, compiled once.
+// pass each lane runs, and the waits between threads, are pass_schedule.h's.
 //
 // Each cell waits for its left neighbour, so the chain left + (right + above + below) → shift →
 // select of the sign's result → fixed-cell select must stay short: the three other terms are
