@@ -10,63 +10,24 @@ namespace {
 
 using u128 = TUint128;
 
-// A nonzero number of the normal range: m × 2^exponent, m's top bit set.
-struct TValue {
-  std::uint64_t m;
-  std::int32_t exponent;
-  bool negative;
-};
+using soft::TUnpacked;
 
-// Rounds sig × 2^exponent (sig ≠ 0, plus a sticky part below it) to 64 bits, ties to even. The
-// range needs no check here: CannotFault keeps every step finite, and a step below the normal
-// range only feeds a quotient far below 1/2, which rounds to 0 as the hardware's does.
-inline TValue RoundTo64(u128 sig, std::int32_t exponent, bool sticky, bool negative) {
-  const auto high = static_cast<std::uint64_t>(sig >> 64);
-  const int shift =
-      high != 0 ? std::countl_zero(high) : 64 + std::countl_zero(static_cast<std::uint64_t>(sig));
-  sig <<= shift;
-  std::uint64_t m = static_cast<std::uint64_t>(sig >> 64);
-  const auto rest = static_cast<std::uint64_t>(sig);
-  std::int32_t e = exponent - shift + 64;
-  if (rest > kIntegerBit || (rest == kIntegerBit && (sticky || (m & 1U) != 0))) {
-    if (++m == 0) {
-      m = kIntegerBit;
-      ++e;
-    }
-  }
-  return {m, e, negative};
-}
-
-// RN(n × f) for a 32-bit integer n ≠ 0.
-inline TValue Product(std::int32_t n, std::uint64_t fm, std::int32_t fe, bool fNegative) {
+// RN(n × f) for a 32-bit integer n ≠ 0. The range needs no check here: CannotFault keeps every
+// step finite, and a step below the normal range only feeds a quotient far below 1/2, which
+// rounds to 0 as the hardware's does.
+inline TUnpacked Product(std::int32_t n, const TUnpacked& f) {
   const std::uint64_t magnitude = n < 0
                                       ? 0 - static_cast<std::uint64_t>(static_cast<std::int64_t>(n))
                                       : static_cast<std::uint64_t>(n);
-  return RoundTo64(static_cast<u128>(magnitude) * fm, fe, false, (n < 0) != fNegative);
+  return soft::RoundUnpacked((n < 0) != f.negative, f.exponent, static_cast<u128>(magnitude) * f.m,
+                             false);
 }
 
 // RN(a + b); false for an exact zero.
-inline bool Sum(TValue a, TValue b, TValue& sum) {
-  if (a.exponent < b.exponent || (a.exponent == b.exponent && a.m < b.m)) std::swap(a, b);
-  const u128 big = static_cast<u128>(a.m) << 62;
-  const int distance = a.exponent - b.exponent;
-  u128 small = 0;
-  bool sticky = false;
-  if (distance < 128) {
-    const u128 aligned = static_cast<u128>(b.m) << 62;
-    small = distance == 0 ? aligned : aligned >> distance;
-    sticky = distance != 0 && (aligned << (128 - distance)) != 0;
-  } else {
-    sticky = true;
-  }
-  const std::int32_t exponent = a.exponent - 62;
-  if (a.negative == b.negative) {
-    sum = RoundTo64(big + small, exponent, sticky, a.negative);
-    return true;
-  }
-  const u128 difference = big - small - (sticky ? 1 : 0);
-  if (difference == 0 && !sticky) return false;
-  sum = RoundTo64(difference, exponent, sticky, a.negative);
+inline bool Sum(const TUnpacked& a, const TUnpacked& b, TUnpacked& sum) {
+  soft::TExactSum exact;
+  if (!soft::SumBeforeRounding(a, b, exact)) return false;
+  sum = soft::RoundUnpacked(exact.negative, exact.exponent, exact.sig, exact.sticky);
   return true;
 }
 
@@ -93,16 +54,17 @@ inline std::uint64_t Divide128(std::uint64_t high, std::uint64_t low, std::uint6
   return q;
 }
 
-// RoundToInt64(RN(n / d)) where |n / d| < 2^62.
-inline std::int64_t RoundedQuotient(TValue n, std::uint64_t dm, std::uint64_t reciprocal,
-                                    std::int32_t de, bool dNegative) {
+// RoundToInt64(RN(n / d)) where |n / d| < 2^62; `reciprocal` is d.m's (Divide128).
+inline std::int64_t RoundedQuotient(const TUnpacked& n, const TUnpacked& d,
+                                    std::uint64_t reciprocal) {
+  const std::uint64_t dm = d.m;
   // A 64-bit quotient with its top bit set: n.m × 2^63 or × 2^64, over d.m.
   const bool shiftLess = n.m >= dm;
   const std::uint64_t high = shiftLess ? n.m >> 1 : n.m;
   const std::uint64_t low = shiftLess ? n.m << 63 : 0;
   std::uint64_t remainder = 0;
   std::uint64_t q = Divide128(high, low, dm, reciprocal, remainder);
-  std::int32_t e = n.exponent - de - (shiftLess ? 63 : 64);
+  std::int32_t e = n.exponent - d.exponent - (shiftLess ? 63 : 64);
   if (remainder != 0) {
     const std::uint64_t half = dm - remainder;  // remainder > dm / 2 ⇔ remainder > half
     if (remainder > half || (remainder == half && (q & 1U) != 0)) {
@@ -121,23 +83,22 @@ inline std::int64_t RoundedQuotient(TValue n, std::uint64_t dm, std::uint64_t re
     const bool up = fraction > kIntegerBit || (fraction == kIntegerBit && (whole & 1U) != 0);
     magnitude = whole + (up ? 1 : 0);
   }
-  const bool negative = n.negative != dNegative;
+  const bool negative = n.negative != d.negative;
   return static_cast<std::int64_t>(negative ? 0 - magnitude : magnitude);
 }
 
 }  // namespace
 
-TInterfaceMean<Soft>::TInterfaceMean(Soft sigma1, Soft sigma2, Soft sigmaSum)
+TSoftInterfaceMean::TSoftInterfaceMean(Soft sigma1, Soft sigma2, Soft sigmaSum)
     : sigma1_(sigma1), sigma2_(sigma2), sigmaSum_(sigmaSum) {
-  auto normal = [](Soft s, TFactor& f) {
+  // Normal numbers only (no zero, denormal or invalid encoding).
+  auto normal = [](Soft s, TUnpacked& f) {
     const TBits bits = s.Bits();
     const unsigned biased = bits.signExponent & kExponentMask;
     if (biased == 0 || biased == kExponentMask || (bits.significand & kIntegerBit) == 0) {
       return false;
     }
-    f = {bits.significand, static_cast<std::int32_t>(biased) - kExponentBias - 63,
-         (bits.signExponent & 0x8000U) != 0};
-    return true;
+    return soft::UnpackFinite(bits, f);
   };
   if (!normal(sigma1, f1_) || !normal(sigma2, f2_) || !normal(sigmaSum, sum_)) return;
   // floor(log2 |σ|) = exponent + 63.
@@ -154,7 +115,7 @@ TInterfaceMean<Soft>::TInterfaceMean(Soft sigma1, Soft sigma2, Soft sigmaSum)
   if (!estimate_) return;
   // σ / Σ = (m / m_Σ) × 2^(e − e_Σ), |σ / Σ| ≤ 1: three roundings (the conversions of the
   // significands and the division; the scaling is exact but below the normal range).
-  auto ratio = [this](const TFactor& f) {
+  auto ratio = [this](const TUnpacked& f) {
     const double quotient = static_cast<double>(f.m) / static_cast<double>(sum_.m);
     const double magnitude = std::ldexp(quotient, f.exponent - sum_.exponent);
     return f.negative != sum_.negative ? -magnitude : magnitude;
@@ -163,23 +124,20 @@ TInterfaceMean<Soft>::TInterfaceMean(Soft sigma1, Soft sigma2, Soft sigmaSum)
   ratio2_ = ratio(f2_);
 }
 
-std::int64_t TInterfaceMean<Soft>::Fast(std::int32_t above, std::int32_t below) const {
+std::int64_t TSoftInterfaceMean::Fast(std::int32_t above, std::int32_t below) const {
   // below × σ2 + above × σ1, each product rounded, then the sum rounded; a zero term adds
   // nothing (x + 0 is x exactly).
-  TValue n{};
+  TUnpacked n{};
   if (below != 0 && above != 0) {
-    if (!Sum(Product(below, f2_.m, f2_.exponent, f2_.negative),
-             Product(above, f1_.m, f1_.exponent, f1_.negative), n)) {
-      return 0;
-    }
+    if (!Sum(Product(below, f2_), Product(above, f1_), n)) return 0;
   } else if (below != 0) {
-    n = Product(below, f2_.m, f2_.exponent, f2_.negative);
+    n = Product(below, f2_);
   } else if (above != 0) {
-    n = Product(above, f1_.m, f1_.exponent, f1_.negative);
+    n = Product(above, f1_);
   } else {
     return 0;
   }
-  return RoundedQuotient(n, sum_.m, reciprocal_, sum_.exponent, sum_.negative);
+  return RoundedQuotient(n, sum_, reciprocal_);
 }
 
 }  // namespace extended

@@ -169,10 +169,7 @@ TBits RoundPack(bool negative, std::int32_t exponent, u128 sig, bool sticky, uns
     biased = 0;
   }
   std::uint64_t m = static_cast<std::uint64_t>(sig >> 64);
-  const auto rest = static_cast<std::uint64_t>(sig);
-  const bool above = rest > kIntegerBit || (rest == kIntegerBit && sticky);
-  const bool tie = rest == kIntegerBit && !sticky;
-  if (above || (tie && (m & 1U) != 0)) {
+  if (RoundsUp(m, static_cast<std::uint64_t>(sig), sticky)) {
     ++m;
     if (m == 0) {  // carried out of the significand
       m = kIntegerBit;

@@ -18,6 +18,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <utility>
 
 #include "bits.h"
 
@@ -63,6 +64,68 @@ struct TUnpacked {
   std::uint64_t m = 0;
 };
 bool UnpackFinite(TBits a, TUnpacked& out);
+
+// Whether a significand m with `rest` below it (the bits that shift out, on top; `sticky`: a
+// nonzero part below those) rounds up to nearest, ties to even.
+constexpr bool RoundsUp(std::uint64_t m, std::uint64_t rest, bool sticky) {
+  return rest > kIntegerBit || (rest == kIntegerBit && (sticky || (m & 1U) != 0));
+}
+
+// sign × sig × 2^exponent (sig ≠ 0; `sticky` as for RoundPack) rounded once to 64 bits, ties to
+// even, with no check of the range: for callers that know the result is normal (RoundPack is
+// this with the range's ends). Inline, for the interface row's fast path.
+inline TUnpacked RoundUnpacked(bool negative, std::int32_t exponent, TUint128 sig, bool sticky) {
+  const auto high = static_cast<std::uint64_t>(sig >> 64);
+  const int shift =
+      high != 0 ? std::countl_zero(high) : 64 + std::countl_zero(static_cast<std::uint64_t>(sig));
+  sig <<= shift;
+  std::uint64_t m = static_cast<std::uint64_t>(sig >> 64);
+  std::int32_t e = exponent - shift + 64;
+  if (RoundsUp(m, static_cast<std::uint64_t>(sig), sticky)) {
+    if (++m == 0) {
+      m = kIntegerBit;
+      ++e;
+    }
+  }
+  return {negative, e, m};
+}
+
+// The exact sum x + y of two nonzero numbers before its rounding: sig × 2^exponent, plus a
+// nonzero part below sig's last bit where `sticky` (the smaller operand aligned to the larger
+// with 62 guard bits), as Add forms it, for the interface row's RoundUnpacked. (Add keeps its own
+// copy on its classified operands: calling this from it cost a quarter of its speed.)
+struct TExactSum {
+  bool negative = false;
+  std::int32_t exponent = 0;
+  TUint128 sig = 0;
+  bool sticky = false;
+};
+// False for an exact zero (x = −y).
+inline bool SumBeforeRounding(TUnpacked x, TUnpacked y, TExactSum& sum) {
+  if (x.exponent < y.exponent || (x.exponent == y.exponent && x.m < y.m)) std::swap(x, y);
+  // |x| >= |y|: a sticky bit stands for what shifts out of y.
+  const TUint128 big = static_cast<TUint128>(x.m) << 62;
+  const int distance = x.exponent - y.exponent;
+  TUint128 small = 0;
+  bool sticky = false;
+  if (distance < 128) {
+    const TUint128 aligned = static_cast<TUint128>(y.m) << 62;
+    small = distance == 0 ? aligned : aligned >> distance;
+    sticky = distance != 0 && (aligned << (128 - distance)) != 0;
+  } else {
+    sticky = true;
+  }
+  sum.negative = x.negative;
+  sum.exponent = x.exponent - 62;
+  sum.sticky = sticky;
+  if (x.negative == y.negative) {
+    sum.sig = big + small;
+    return true;
+  }
+  // The exact difference lies in (big − small − 1, big − small] when bits were shifted out.
+  sum.sig = big - small - (sticky ? 1 : 0);
+  return sum.sig != 0 || sticky;
+}
 
 // sign × sig × 2^exponent (+ a little more when `sticky`: a nonzero part below sig's last bit),
 // rounded once to the extended format, ties to even; overflow gives an infinity and the flag.

@@ -9,7 +9,8 @@
 //
 // Two forms of the same operations:
 // - InterfaceValueUnchecked (and TInterfaceRow, its form for a whole row of one pair of
-//   conductivities) looks at no flag. It is exact wherever no step can fault, which
+//   conductivities) looks at no flag: extended/interface_mean.h's expression, written there once,
+//   with the rounding TRoundUnchecked. It is exact wherever no step can fault, which
 //   InterfaceCannotFault tells for a pair of conductivities, whatever the neighbours hold.
 // - InterfaceValue throws the TFault of the first step that faults, in the order above
 //   ("Floating point overflow" for a product beyond the extended range, even though the rounding
@@ -25,68 +26,50 @@
 
 namespace tank {
 
+// The rounding of the rule without fault checks (see extended/interface_mean.h for the policy).
 #if QUELLOR_SOFT_EXTENDED
+// The software form's RoundToInt64: its flags cost nothing to leave raised.
+using TRoundUnchecked = extended::TRoundToInt64;
+#else
+// Round to nearest in the current rounding mode (ties to even) into 64 bits: llrintl, inline and
+// not volatile (a library call per cell costs more than the vector work of a row, and the
+// optimiser may schedule it freely). Out of range or NaN: the invalid flag and the integer
+// indefinite, as llrintl gives them.
+struct TRoundUnchecked {
+  std::int64_t operator()(Extended value) const {
+    std::int64_t rounded;
+    asm("fistpll %0" : "=m"(rounded) : "t"(value.Native()) : "st");
+    return rounded;
+  }
+};
+#endif
+
+// The cell keeps the low 32 bits of the rounded 64.
+inline std::int32_t LowWord(std::int64_t rounded) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(rounded)));
+}
 
 // The rule without fault checks; sigmaSum is Sigma[1] + Sigma[2], formed once by the caller.
 inline std::int32_t InterfaceValueUnchecked(std::int32_t above, std::int32_t below, Extended sigma1,
                                             Extended sigma2, Extended sigmaSum) {
-  const auto rounded = static_cast<std::uint64_t>(
-      extended::InterfaceMeanPlain(above, below, sigma1, sigma2, sigmaSum));
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(rounded));
+  return LowWord(
+      extended::InterfaceMeanPlain(above, below, sigma1, sigma2, sigmaSum, TRoundUnchecked{}));
 }
 
-// The rule without fault checks for one pair of conductivities: in the software form the
-// weighted mean in 64-bit integer arithmetic where no step can fault (extended/interface_mean.h),
-// the same bits as InterfaceValueUnchecked.
+// The rule without fault checks for one pair of conductivities, the same bits as
+// InterfaceValueUnchecked: in the software form the weighted mean in 64-bit integer arithmetic
+// where no step can fault (extended/interface_mean.h), in the hardware's the expression itself.
 class TInterfaceRow {
  public:
   TInterfaceRow(Extended sigma1, Extended sigma2, Extended sigmaSum)
       : mean_(sigma1, sigma2, sigmaSum) {}
   std::int32_t operator()(std::int32_t above, std::int32_t below) const {
-    const auto rounded = static_cast<std::uint64_t>(mean_(above, below));
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(rounded));
+    return LowWord(mean_(above, below));
   }
 
  private:
-  extended::TInterfaceMean<Extended> mean_;
+  extended::TInterfaceMean<Extended, TRoundUnchecked> mean_;
 };
-
-#else
-
-// Round to nearest in the current rounding mode (ties to even) into 64 bits: llrintl, inline and
-// not volatile (a library call per cell costs more than the vector work of a row, and the
-// optimiser may schedule it freely). Out of range or NaN: the invalid flag and the integer
-// indefinite, as llrintl gives them.
-inline std::int64_t RoundToInt64Unchecked(Extended value) {
-  std::int64_t rounded;
-  asm("fistpll %0" : "=m"(rounded) : "t"(value.Native()) : "st");
-  return rounded;
-}
-
-// The rule without fault checks; sigmaSum is Sigma[1] + Sigma[2], formed once by the caller.
-inline std::int32_t InterfaceValueUnchecked(std::int32_t above, std::int32_t below, Extended sigma1,
-                                            Extended sigma2, Extended sigmaSum) {
-  const Extended mean = (Extended(below) * sigma2 + Extended(above) * sigma1) / sigmaSum;
-  const auto rounded = static_cast<std::uint64_t>(RoundToInt64Unchecked(mean));
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(rounded));
-}
-
-// The rule without fault checks for one pair of conductivities (the hardware's operations).
-class TInterfaceRow {
- public:
-  TInterfaceRow(Extended sigma1, Extended sigma2, Extended sigmaSum)
-      : sigma1_(sigma1), sigma2_(sigma2), sigmaSum_(sigmaSum) {}
-  std::int32_t operator()(std::int32_t above, std::int32_t below) const {
-    return InterfaceValueUnchecked(above, below, sigma1_, sigma2_, sigmaSum_);
-  }
-
- private:
-  Extended sigma1_;
-  Extended sigma2_;
-  Extended sigmaSum_;
-};
-
-#endif
 
 // The rule step by step, each step checked on operands computed anew: the value, or the TFault
 // of the first step that faults. Slower; InterfaceValue calls it once the flags told of a fault.

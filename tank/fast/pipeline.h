@@ -1,5 +1,5 @@
 // The skewed sweep pipeline behind the fast kernel: what one thread runs, and the tables it
-// shares with the others. Internal to fast_relax.cpp and pipeline_simd.cpp.
+// shares with the others. Internal to the fast kernel (tank/fast/).
 //
 // Why the order is exact. In the in-place sweep a cell (X, Y) of sweep s reads its left and
 // upper neighbours of sweep s and its right and lower neighbours of sweep s − 1. The pipeline

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <ostream>
 #include <random>
 #include <string>
 #include <utility>
@@ -52,7 +53,13 @@ struct TRuleCase {
   TBits expected;  // a comparison's truth or an integer in significand
   unsigned flags;
   const char* what;
+  const char* name;  // the test's name: the case in a few words
 };
+
+// Listings show a row as what it shows, not as its bytes.
+void PrintTo(const TRuleCase& rule, std::ostream* os) {
+  *os << '"' << rule.what << '"';
+}
 
 TBits Truth(bool value) {
   return {value ? 1U : 0U, 0};
@@ -62,124 +69,164 @@ TBits Integer(std::int64_t value) {
 }
 
 const TRuleCase kRules[] = {
-    {TOp::Divide, kOne, kZero, 0, kInfinity, kDivByZero, "1 / 0 is infinite, division by zero"},
-    {TOp::Divide, kOne, kMinusZero, 0, kMinusInfinity, kDivByZero, "1 / -0 is -infinity"},
-    {TOp::Divide, kZero, kZero, 0, kIndefinite, kInvalid, "0 / 0 is the indefinite, invalid"},
-    {TOp::Divide, kInfinity, kZero, 0, kInfinity, 0, "infinity / 0 raises nothing"},
-    {TOp::Multiply, kMax, kTwo, 0, kInfinity, kOverflow, "beyond the largest finite overflows"},
-    {TOp::Multiply, kInfinity, kZero, 0, kIndefinite, kInvalid, "infinity × 0 is invalid"},
+    {TOp::Divide, kOne, kZero, 0, kInfinity, kDivByZero, "1 / 0 is infinite, division by zero",
+     "OneOverZeroIsInfinite"},
+    {TOp::Divide, kOne, kMinusZero, 0, kMinusInfinity, kDivByZero, "1 / -0 is -infinity",
+     "OneOverMinusZeroIsMinusInfinite"},
+    {TOp::Divide, kZero, kZero, 0, kIndefinite, kInvalid, "0 / 0 is the indefinite, invalid",
+     "ZeroOverZeroIsInvalid"},
+    {TOp::Divide, kInfinity, kZero, 0, kInfinity, 0, "infinity / 0 raises nothing",
+     "InfinityOverZeroRaisesNothing"},
+    {TOp::Multiply, kMax, kTwo, 0, kInfinity, kOverflow, "beyond the largest finite overflows",
+     "ProductBeyondLargestOverflows"},
+    {TOp::Multiply, kInfinity, kZero, 0, kIndefinite, kInvalid, "infinity × 0 is invalid",
+     "InfinityTimesZeroIsInvalid"},
     {TOp::Multiply,
      kSmallestNormal,
      kHalf,
      0,
      {0x4000000000000000ULL, 0},
      0,
-     "gradual underflow gives a denormal silently"},
-    {TOp::Multiply, kSmallestDenormal, kHalf, 0, kZero, 0, "half the smallest denormal ties to 0"},
-    {TOp::Add, kInfinity, kMinusInfinity, 0, kIndefinite, kInvalid, "∞ − ∞ is invalid"},
-    {TOp::Add, kMinusZero, kMinusZero, 0, kMinusZero, 0, "-0 + -0 keeps the sign"},
-    {TOp::Subtract, kOne, kOne, 0, kZero, 0, "x − x is +0"},
-    {TOp::Add, kOne, {0x8000000000000000ULL, 0x3FFF - 64}, 0, kOne, 0, "1 + 2^-64 ties to even: 1"},
+     "gradual underflow gives a denormal silently",
+     "GradualUnderflowGivesDenormal"},
+    {TOp::Multiply, kSmallestDenormal, kHalf, 0, kZero, 0, "half the smallest denormal ties to 0",
+     "HalfSmallestDenormalTiesToZero"},
+    {TOp::Add, kInfinity, kMinusInfinity, 0, kIndefinite, kInvalid, "∞ − ∞ is invalid",
+     "InfinityMinusInfinityIsInvalid"},
+    {TOp::Add, kMinusZero, kMinusZero, 0, kMinusZero, 0, "-0 + -0 keeps the sign",
+     "MinusZeroPlusMinusZeroKeepsSign"},
+    {TOp::Subtract, kOne, kOne, 0, kZero, 0, "x − x is +0", "XMinusXIsPlusZero"},
+    {TOp::Add,
+     kOne,
+     {0x8000000000000000ULL, 0x3FFF - 64},
+     0,
+     kOne,
+     0,
+     "1 + 2^-64 ties to even: 1",
+     "OnePlusHalfUlpTiesToEven"},
     {TOp::Add,
      {0x8000000000000001ULL, 0x3FFF},
      {0x8000000000000000ULL, 0x3FFF - 64},
      0,
      {0x8000000000000002ULL, 0x3FFF},
      0,
-     "an odd significand plus half an ulp rounds up"},
-    {TOp::Add, kQuietNan, kOne, 0, kQuietNan, 0, "a quiet NaN passes silently"},
+     "an odd significand plus half an ulp rounds up",
+     "OddPlusHalfUlpRoundsUp"},
+    {TOp::Add, kQuietNan, kOne, 0, kQuietNan, 0, "a quiet NaN passes silently",
+     "QuietNanPassesSilently"},
     {TOp::Add,
      kSignallingNan,
      kOne,
      0,
      {0xC000000000000001ULL, 0x7FFF},
      kInvalid,
-     "a signalling NaN comes out quiet, invalid"},
-    {TOp::Add, kUnnormal, kOne, 0, kIndefinite, kInvalid, "an unnormal is an invalid operand"},
-    {TOp::Less, kQuietNan, kOne, 0, Truth(false), kInvalid, "< signals on a quiet NaN"},
-    {TOp::Equal, kQuietNan, kQuietNan, 0, Truth(false), 0, "== is quiet on a quiet NaN"},
+     "a signalling NaN comes out quiet, invalid",
+     "SignallingNanComesOutQuiet"},
+    {TOp::Add, kUnnormal, kOne, 0, kIndefinite, kInvalid, "an unnormal is an invalid operand",
+     "UnnormalIsInvalidOperand"},
+    {TOp::Less, kQuietNan, kOne, 0, Truth(false), kInvalid, "< signals on a quiet NaN",
+     "LessSignalsOnQuietNan"},
+    {TOp::Equal, kQuietNan, kQuietNan, 0, Truth(false), 0, "== is quiet on a quiet NaN",
+     "EqualIsQuietOnQuietNan"},
     {TOp::NotEqual, kSignallingNan, kOne, 0, Truth(true), kInvalid,
-     "!= signals on a signalling NaN"},
-    {TOp::Equal, kZero, kMinusZero, 0, Truth(true), 0, "+0 == -0"},
-    {TOp::LessEqual, kSmallestDenormal, kSmallestNormal, 0, Truth(true), 0, "denormals order"},
+     "!= signals on a signalling NaN", "NotEqualSignalsOnSignallingNan"},
+    {TOp::Equal, kZero, kMinusZero, 0, Truth(true), 0, "+0 == -0", "PlusZeroEqualsMinusZero"},
+    {TOp::LessEqual, kSmallestDenormal, kSmallestNormal, 0, Truth(true), 0, "denormals order",
+     "DenormalsOrderBelowNormals"},
     {TOp::Equal,
      {0x8000000000000000ULL, 0},
      kSmallestNormal,
      0,
      Truth(true),
      0,
-     "a pseudo-denormal equals the normal it denotes"},
+     "a pseudo-denormal equals the normal it denotes",
+     "PseudoDenormalEqualsItsNormal"},
     {TOp::RoundToInt64,
      {0xA000000000000000ULL, 0x4000},
      kZero,
      0,
      Integer(2),
      0,
-     "2.5 ties to even: 2"},
+     "2.5 ties to even: 2",
+     "TwoAndAHalfTiesToTwo"},
     {TOp::RoundToInt64,
      {0xE000000000000000ULL, 0xC000},
      kZero,
      0,
      Integer(-4),
      0,
-     "-3.5 ties to even: -4"},
+     "-3.5 ties to even: -4",
+     "MinusThreeAndAHalfTiesToMinusFour"},
     {TOp::RoundToInt64,
      {0x8000000000000000ULL, 0x3FFF + 63},
      kZero,
      0,
      Integer(INT64_MIN),
      kInvalid,
-     "2^63 is beyond 64 bits: invalid, the integer indefinite"},
+     "2^63 is beyond 64 bits: invalid, the integer indefinite",
+     "TwoToThe63IsBeyondInt64"},
     {TOp::RoundToInt64,
      {0x8000000000000000ULL, 0xBFFF + 63},
      kZero,
      0,
      Integer(INT64_MIN),
      0,
-     "-2^63 fits"},
-    {TOp::RoundToInt64, kQuietNan, kZero, 0, Integer(INT64_MIN), kInvalid, "a NaN is invalid"},
+     "-2^63 fits",
+     "MinusTwoToThe63FitsInt64"},
+    {TOp::RoundToInt64, kQuietNan, kZero, 0, Integer(INT64_MIN), kInvalid, "a NaN is invalid",
+     "NanToInt64IsInvalid"},
     {TOp::RoundToInt32,
      {0x8000000000000000ULL, 0x3FFF + 31},
      kZero,
      0,
      Integer(INT32_MIN),
      kInvalid,
-     "2^31 is beyond 32 bits"},
+     "2^31 is beyond 32 bits",
+     "TwoToThe31IsBeyondInt32"},
     {TOp::RoundToInt32,
      {0xFFFFFFFF00000000ULL, 0x3FFF + 30},
      kZero,
      0,
      Integer(INT32_MIN),
      kInvalid,
-     "2^31 − 1/2 ties up to 2^31: invalid"},
+     "2^31 − 1/2 ties up to 2^31: invalid",
+     "JustBelowTwoToThe31TiesUpBeyondInt32"},
     {TOp::FromInt64,
      kZero,
      kZero,
      INT64_MIN,
      {0x8000000000000000ULL, 0xBFFF + 63},
      0,
-     "INT64_MIN converts exactly"},
+     "INT64_MIN converts exactly",
+     "Int64MinConvertsExactly"},
     {TOp::Negate,
      kSignallingNan,
      kZero,
      0,
      {0x8000000000000001ULL, 0xFFFF},
      0,
-     "negation flips the sign only, raising nothing"},
-    {TOp::Ldexp, kMax, kZero, 1, kInfinity, kOverflow, "ldexp overflows as a product does"},
-    {TOp::Ldexp, kOne, kZero, -16445, kSmallestDenormal, 0, "ldexp reaches the smallest denormal"},
-    {TOp::Sin, kInfinity, kZero, 0, kIndefinite, kInvalid, "sin ∞ is invalid"},
-    {TOp::Cos, kMinusInfinity, kZero, 0, kIndefinite, kInvalid, "cos −∞ is invalid"},
-    {TOp::Sin, kMinusZero, kZero, 0, kMinusZero, 0, "sin −0 is −0"},
-    {TOp::Cos, kMinusZero, kZero, 0, kOne, 0, "cos −0 is 1"},
-    {TOp::Sin, kSmallestDenormal, kZero, 0, kSmallestDenormal, 0, "sin x is x for tiny x"},
+     "negation flips the sign only, raising nothing",
+     "NegationFlipsSignOnly"},
+    {TOp::Ldexp, kMax, kZero, 1, kInfinity, kOverflow, "ldexp overflows as a product does",
+     "LdexpOverflowsAsProductDoes"},
+    {TOp::Ldexp, kOne, kZero, -16445, kSmallestDenormal, 0, "ldexp reaches the smallest denormal",
+     "LdexpReachesSmallestDenormal"},
+    {TOp::Sin, kInfinity, kZero, 0, kIndefinite, kInvalid, "sin ∞ is invalid",
+     "SineOfInfinityIsInvalid"},
+    {TOp::Cos, kMinusInfinity, kZero, 0, kIndefinite, kInvalid, "cos −∞ is invalid",
+     "CosineOfMinusInfinityIsInvalid"},
+    {TOp::Sin, kMinusZero, kZero, 0, kMinusZero, 0, "sin −0 is −0", "SineOfMinusZeroIsMinusZero"},
+    {TOp::Cos, kMinusZero, kZero, 0, kOne, 0, "cos −0 is 1", "CosineOfMinusZeroIsOne"},
+    {TOp::Sin, kSmallestDenormal, kZero, 0, kSmallestDenormal, 0, "sin x is x for tiny x",
+     "SineOfTinyIsItself"},
     {TOp::Cos,
      kSignallingNan,
      kZero,
      0,
      {0xC000000000000001ULL, 0x7FFF},
      kInvalid,
-     "cos of a signalling NaN is it quiet, invalid"},
+     "cos of a signalling NaN is it quiet, invalid",
+     "CosineOfSignallingNanIsQuietNan"},
 };
 
 class ExtendedRules : public testing::TestWithParam<TRuleCase> {};
@@ -200,7 +247,10 @@ TEST_P(ExtendedRules, HardwareAgrees) {
 }
 #endif
 
-INSTANTIATE_TEST_SUITE_P(Table, ExtendedRules, testing::ValuesIn(kRules));
+INSTANTIATE_TEST_SUITE_P(Table, ExtendedRules, testing::ValuesIn(kRules),
+                         [](const testing::TestParamInfo<TRuleCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 #if QUELLOR_HAS_X87_LONG_DOUBLE
 
@@ -343,6 +393,55 @@ TEST(ExtendedInterfaceMean, EstimateGivesThePlainIntegerAtAndNearHalves) {
   }
   Soft::ClearFlags();
 }
+
+// Conductivities of opposite signs whose sum is far smaller than either: the quotient is then
+// up to 2^25 times a neighbour, and binary64 ratios of it miss the integer by more than the
+// estimate's margin. These cells must come from the exact path (the estimate keeps to one sign).
+struct TOppositeSignCell {
+  Soft sigma1;
+  Soft sigma2;
+  std::int32_t above;
+  std::int32_t below;
+  std::int64_t expected;  // the plain expression's integer
+  const char* name;
+};
+
+const Soft kOnePlus2To19 = Soft(1) + Ldexp(Soft(1), -19);
+const Soft kOnePlus2To25 = Soft(1) + Ldexp(Soft(1), -25) + Ldexp(Soft(1), -45);
+
+const TOppositeSignCell kOppositeSignCells[] = {
+    {Soft(1000002) / 1000000, Soft(-1), -824411966, -289527531, -267443041911959,
+     "SheetValueJustAboveOneAgainstMinusOne"},
+    {kOnePlus2To19, Soft(-1) - Ldexp(Soft(1), -60), 1753551726, 1017497960, 385905910420509,
+     "OnePlus2ToMinus19AgainstJustBelowMinusOne"},
+    {Soft(-1), kOnePlus2To19 + Ldexp(Soft(1), -45), 112330295, 1111807366, 524014938599399,
+     "MinusOneAgainstJustAboveOnePlus2ToMinus19"},
+    {kOnePlus2To25, Soft(-1), 1482436267, 1482436266, 1515990667,
+     "NeighboursOneApartMissedByThree"},
+    {kOnePlus2To25, Soft(-1), -741960621, -741960628, -507079821, "NegativeNeighboursSevenApart"},
+};
+
+void PrintTo(const TOppositeSignCell& cell, std::ostream* os) {
+  *os << cell.above << ", " << cell.below << " -> " << cell.expected;
+}
+
+class InterfaceMeanOppositeSigns : public testing::TestWithParam<TOppositeSignCell> {};
+
+TEST_P(InterfaceMeanOppositeSigns, FastPathGivesThePlainInteger) {
+  const TOppositeSignCell& cell = GetParam();
+  const Soft sum = cell.sigma1 + cell.sigma2;
+  const extended::TInterfaceMean<Soft> mean(cell.sigma1, cell.sigma2, sum);
+  ASSERT_TRUE(mean.CannotFault());
+  EXPECT_EQ(extended::InterfaceMeanPlain(cell.above, cell.below, cell.sigma1, cell.sigma2, sum),
+            cell.expected);
+  EXPECT_EQ(mean(cell.above, cell.below), cell.expected);
+  Soft::ClearFlags();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, InterfaceMeanOppositeSigns, testing::ValuesIn(kOppositeSignCells),
+                         [](const testing::TestParamInfo<TOppositeSignCell>& info) {
+                           return std::string(info.param.name);
+                         });
 
 #if QUELLOR_HAS_QUADMATH
 // Within half an ulp (and the reference's own error) on angles of every size; the bound of the
