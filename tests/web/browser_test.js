@@ -584,6 +584,33 @@ async function main() {
     assert.deepEqual(state, { focus: "cb_Continue", label: "Poc.Iteraci = 20", sheet: sheetBefore });
   });
 
+  await check("every field, the picture and the progress bar have an accessible name", async () => {
+    await restart(page);
+    const named = await page.evaluate(() => Array.from(
+      document.querySelectorAll("#client input, #client textarea, #pb_vana, #bp_state"),
+      (element) => {
+        const label = element.labels && element.labels.length > 0 ? element.labels[0].textContent : "";
+        return [element.id, element.getAttribute("aria-label") || label];
+      }));
+    assert.deepEqual(named.filter(([, name]) => !name), []);
+    assert.deepEqual(Object.fromEntries(named.filter(([id]) => !id.startsWith("Edit"))), {
+      e_password: "Password", e_userid: "User id", pb_vana: "Tank picture",
+      m_VanaSource: "Parameter sheet", e_IterCount: "Iteration count", email: "Answer",
+      bp_state: "Run progress",
+    });
+    // The browser's own tree: the text boxes of the page in front (VANA 1) carry those names.
+    const boxes = [];
+    const walk = (node) => {
+      if (node.role === "textbox") boxes.push(node.name);
+      (node.children || []).forEach(walk);
+    };
+    walk(await page.accessibility.snapshot());
+    assert.deepEqual(boxes, ["Parameter sheet", "Iteration count"]);
+    const live = await page.evaluate(() => ["l_IterCount", "l_MaxDelta"].map(
+      (id) => document.getElementById(id).getAttribute("aria-live")));
+    assert.deepEqual(live, ["polite", "polite"]);
+  });
+
   await check("no request leaves the page's folder", async () => {
     const outside = requests.filter((url) => !url.startsWith(siteUrl) && !url.startsWith("blob:") &&
       !url.startsWith("data:"));

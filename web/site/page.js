@@ -139,6 +139,9 @@
     bar.firstElementChild.style.width = `${position * 10}%`;
   }
 
+  // The result labels are read out when a run changes them.
+  for (const id of ["l_IterCount", "l_MaxDelta"]) $(id).setAttribute("aria-live", "polite");
+
   // ---- the error box ------------------------------------------------------------------------
 
   // Modal; resolves when OK (or Escape) closes it.
