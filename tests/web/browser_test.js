@@ -611,6 +611,16 @@ async function main() {
     assert.deepEqual(live, ["polite", "polite"]);
   });
 
+  await check("a text field with the keyboard's focus shows a ring, another none", async () => {
+    await page.focus("#m_VanaSource");
+    await page.keyboard.press("Tab");
+    const outline = await page.evaluate(() => ["e_IterCount", "m_VanaSource"].map((id) => {
+      const style = getComputedStyle(document.getElementById(id));
+      return `${document.activeElement.id === id ? "focused" : "not focused"} ${style.outlineStyle}`;
+    }));
+    assert.deepEqual(outline, ["focused solid", "not focused none"]);
+  });
+
   await check("no request leaves the page's folder", async () => {
     const outside = requests.filter((url) => !url.startsWith(siteUrl) && !url.startsWith("blob:") &&
       !url.startsWith("data:"));
