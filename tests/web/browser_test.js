@@ -621,6 +621,57 @@ async function main() {
     assert.deepEqual(outline, ["focused solid", "not focused none"]);
   });
 
+  // The reload guard asks only when there is work to lose. Headless Chromium shows the question
+  // only after a user gesture in the page: each case clicks into the iteration count first.
+  const dialogs = [];
+  page.on("dialog", async (dialog) => {
+    dialogs.push(dialog.type());
+    await dialog.accept();
+  });
+  const guardCases = [
+    { name: "a fresh page", asks: false, act: async () => {} },
+    { name: "ReSet alone", asks: false, act: async () => {
+      await page.click("#cb_Reset");
+      await page.waitForFunction(() => !document.getElementById("cb_Continue").disabled);
+    } },
+    { name: "an edited sheet", asks: true, act: () => page.type("#m_VanaSource", "x") },
+    { name: "an edited sheet, then End", asks: false, act: async () => {
+      await page.type("#m_VanaSource", "x");
+      await restart(page);
+    } },
+    { name: "a run", asks: true, act: async () => {
+      await page.click("#cb_Reset");
+      await page.waitForFunction(() => !document.getElementById("cb_Continue").disabled);
+      await setText(page, "e_IterCount", "10");
+      await page.click("#cb_Continue");
+      await waitRunDone(page);
+    } },
+    { name: "an answer", asks: true, act: async () => {
+      await page.click("#cb_Reset");
+      await page.waitForFunction(() => !document.getElementById("cb_Continue").disabled);
+      await page.click("#cd_Evalute");
+      await page.waitForFunction(() => document.getElementById("email").value !== "");
+    } },
+  ];
+  for (const row of guardCases) {
+    await check(`reload guard: ${row.name} ${row.asks ? "asks" : "reloads without asking"}`, async () => {
+      await page.click("#e_IterCount");
+      await row.act();
+      dialogs.length = 0;
+      await page.reload();
+      await ready(page);
+      assert.deepEqual(dialogs, row.asks ? ["beforeunload"] : []);
+    });
+  }
+
+  await check("nothing of the user's is stored in the browser", async () => {
+    await setText(page, "e_password", "tajne-heslo");
+    const stored = await page.evaluate(() => ({
+      local: localStorage.length, session: sessionStorage.length, cookie: document.cookie,
+    }));
+    assert.deepEqual(stored, { local: 0, session: 0, cookie: "" });
+  });
+
   await check("no request leaves the page's folder", async () => {
     const outside = requests.filter((url) => !url.startsWith(siteUrl) && !url.startsWith("blob:") &&
       !url.startsWith("data:"));
