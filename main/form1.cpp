@@ -74,6 +74,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   AddSheetMarks();
   AddCopyAnswer();
   AddLargeView();
+  DescribePicture();
 }
 
 void TForm1::cb_ResetClick() {

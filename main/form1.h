@@ -65,6 +65,8 @@ class TForm1 : public QWidget {
   void OpenLargeView();
   // After each set-up and run, faulted or not: the large view follows.
   void FollowTank(const TTankStep& step);
+  // The picture's accessible description: the large view's status line for the last step.
+  void DescribePicture();
 
   Ui::TForm1 ui;
   QPointer<QWidget> focusBeforeRun_;

@@ -8,6 +8,7 @@
 #include "sheet_highlighter.h"
 #include "sheet_line_cut.h"
 #include "tank_global.h"
+#include "view_marks.h"
 
 void TForm1::AddKeyboardMends() {
   auto* altFilter = new TAltKeyFilter(this);
@@ -48,5 +49,10 @@ void TForm1::OpenLargeView() {
 
 void TForm1::FollowTank(const TTankStep& step) {
   lastStep_ = step;
+  DescribePicture();
   if (largeView_ != nullptr) largeView_->Follow(step);
+}
+
+void TForm1::DescribePicture() {
+  ui.pb_vana->setAccessibleDescription(QString::fromStdString(ViewStatusText(Tank(), lastStep_)));
 }

@@ -8,7 +8,7 @@ Every control of the form becomes one element with the control's name as its id,
 the form's tab stops, with the control's text and start state (value, disabled, page in front,
 progress) in the markup; its place and size (pixels from the parent's top-left corner, as the
 form gives them), font and colours go to window.css. "@PROJECT_VERSION@" in a text becomes
---version. The template (the page's own file) says where the window goes: @WINDOW_NAME@,
+--version. A control's accessibleName becomes its aria-label. The template (the page's own file) says where the window goes: @WINDOW_NAME@,
 @WINDOW_TITLE@, @WINDOW_ICON@, @CLIENT_NAME@ and @CLIENT@. How a kind of control is drawn (the
 classes named here) is quellor.css's.
 
@@ -137,9 +137,12 @@ class Renderer:
     def render(self, widget, depth, in_layout=False):
         kind, name = widget.get("class"), widget.get("name")
         props = properties(widget)
-        known = IGNORED | {"geometry", "fontFace", "fontPixels"}
+        known = IGNORED | {"geometry", "fontFace", "fontPixels", "accessibleName"}
         pad = "  " * depth
         attrs = f'id="{name}"'
+        # The name a screen reader gives the control, as the window's accessibleName gives it.
+        if "accessibleName" in props:
+            attrs += f' aria-label="{html.escape(self.text(props["accessibleName"]))}"'
         style = []
 
         def check(*names):
@@ -224,7 +227,7 @@ class Renderer:
             check()
             self.rule(f"#{name}", self.box_and_font(widget))
             _, _, width, height = geometry(widget)
-            return f'{pad}<canvas {attrs} width="{width}" height="{height}"></canvas>\n'
+            return f'{pad}<canvas {attrs} role="img" width="{width}" height="{height}"></canvas>\n'
 
         if kind == "QProgressBar":
             check("minimum", "maximum", "value")

@@ -584,6 +584,94 @@ async function main() {
     assert.deepEqual(state, { focus: "cb_Continue", label: "Poc.Iteraci = 20", sheet: sheetBefore });
   });
 
+  await check("every field, the picture and the progress bar have an accessible name", async () => {
+    await restart(page);
+    const named = await page.evaluate(() => Array.from(
+      document.querySelectorAll("#client input, #client textarea, #pb_vana, #bp_state"),
+      (element) => {
+        const label = element.labels && element.labels.length > 0 ? element.labels[0].textContent : "";
+        return [element.id, element.getAttribute("aria-label") || label];
+      }));
+    assert.deepEqual(named.filter(([, name]) => !name), []);
+    assert.deepEqual(Object.fromEntries(named.filter(([id]) => !id.startsWith("Edit"))), {
+      e_password: "Password", e_userid: "User id", pb_vana: "Tank picture",
+      m_VanaSource: "Parameter sheet", e_IterCount: "Iteration count", email: "Answer",
+      bp_state: "Run progress",
+    });
+    // The browser's own tree: the text boxes of the page in front (VANA 1) carry those names.
+    const boxes = [];
+    const walk = (node) => {
+      if (node.role === "textbox") boxes.push(node.name);
+      (node.children || []).forEach(walk);
+    };
+    walk(await page.accessibility.snapshot());
+    assert.deepEqual(boxes, ["Parameter sheet", "Iteration count"]);
+    const live = await page.evaluate(() => ["l_IterCount", "l_MaxDelta"].map(
+      (id) => document.getElementById(id).getAttribute("aria-live")));
+    assert.deepEqual(live, ["polite", "polite"]);
+  });
+
+  await check("a text field with the keyboard's focus shows a ring, another none", async () => {
+    await page.focus("#m_VanaSource");
+    await page.keyboard.press("Tab");
+    const outline = await page.evaluate(() => ["e_IterCount", "m_VanaSource"].map((id) => {
+      const style = getComputedStyle(document.getElementById(id));
+      return `${document.activeElement.id === id ? "focused" : "not focused"} ${style.outlineStyle}`;
+    }));
+    assert.deepEqual(outline, ["focused solid", "not focused none"]);
+  });
+
+  // The reload guard asks only when there is work to lose. Headless Chromium shows the question
+  // only after a user gesture in the page: each case clicks into the iteration count first.
+  const dialogs = [];
+  page.on("dialog", async (dialog) => {
+    dialogs.push(dialog.type());
+    await dialog.accept();
+  });
+  const guardCases = [
+    { name: "a fresh page", asks: false, act: async () => {} },
+    { name: "ReSet alone", asks: false, act: async () => {
+      await page.click("#cb_Reset");
+      await page.waitForFunction(() => !document.getElementById("cb_Continue").disabled);
+    } },
+    { name: "an edited sheet", asks: true, act: () => page.type("#m_VanaSource", "x") },
+    { name: "an edited sheet, then End", asks: false, act: async () => {
+      await page.type("#m_VanaSource", "x");
+      await restart(page);
+    } },
+    { name: "a run", asks: true, act: async () => {
+      await page.click("#cb_Reset");
+      await page.waitForFunction(() => !document.getElementById("cb_Continue").disabled);
+      await setText(page, "e_IterCount", "10");
+      await page.click("#cb_Continue");
+      await waitRunDone(page);
+    } },
+    { name: "an answer", asks: true, act: async () => {
+      await page.click("#cb_Reset");
+      await page.waitForFunction(() => !document.getElementById("cb_Continue").disabled);
+      await page.click("#cd_Evalute");
+      await page.waitForFunction(() => document.getElementById("email").value !== "");
+    } },
+  ];
+  for (const row of guardCases) {
+    await check(`reload guard: ${row.name} ${row.asks ? "asks" : "reloads without asking"}`, async () => {
+      await page.click("#e_IterCount");
+      await row.act();
+      dialogs.length = 0;
+      await page.reload();
+      await ready(page);
+      assert.deepEqual(dialogs, row.asks ? ["beforeunload"] : []);
+    });
+  }
+
+  await check("nothing of the user's is stored in the browser", async () => {
+    await setText(page, "e_password", "tajne-heslo");
+    const stored = await page.evaluate(() => ({
+      local: localStorage.length, session: sessionStorage.length, cookie: document.cookie,
+    }));
+    assert.deepEqual(stored, { local: 0, session: 0, cookie: "" });
+  });
+
   await check("no request leaves the page's folder", async () => {
     const outside = requests.filter((url) => !url.startsWith(siteUrl) && !url.startsWith("blob:") &&
       !url.startsWith("data:"));

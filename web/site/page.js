@@ -1,10 +1,10 @@
-// The window's behaviour on the page: the five pages, the buttons' states, the handlers of
-// "ReSet", "Iterating" and "Make e-mail" (run by the core in a worker, one after another in the
-// order of the presses), the picture with its tooltip, the progress bar, the error box, and
-// "End", which ends the tool's session: the tool starts anew, as a closed and restarted window
-// would (a run in progress is stopped at once). The start state of every control (texts, values,
-// buttons' states, the page in front, the progress) is the markup's, which is rendered from the
-// window's form (web/render_window.py).
+// The window's behaviour on the page: the five pages, the buttons' states, the handlers of "ReSet",
+// "Iterating" and "Make e-mail" (run by the core in a worker, one after another in the order of the
+// presses), the picture with its tooltip, the progress bar, the error box, and "End", which ends
+// the tool's session: the tool starts anew, as a closed and restarted window would (a run in
+// progress is stopped at once), and the question before a reload that would lose work. The start
+// state of every control (texts, values, buttons' states, the page in front, the progress) is the
+// markup's, which is rendered from the window's form (web/render_window.py).
 "use strict";
 
 /* global QUELLOR_WORKER_SOURCE */
@@ -138,6 +138,9 @@
     bar.setAttribute("aria-valuenow", String(position));
     bar.firstElementChild.style.width = `${position * 10}%`;
   }
+
+  // The result labels are read out when a run changes them.
+  for (const id of ["l_IterCount", "l_MaxDelta"]) $(id).setAttribute("aria-live", "polite");
 
   // ---- the error box ------------------------------------------------------------------------
 
@@ -285,6 +288,22 @@
   $("cd_Evalute").addEventListener("click", cd_EvaluteClick);
   $("cb_end").addEventListener("click", cb_endClick);
   $("closebox").addEventListener("click", cb_endClick);
+
+  // ---- the reload guard ---------------------------------------------------------------------
+
+  // Leaving or reloading the page asks first once there is work to lose: an edited sheet, a run
+  // or an answer. Nothing is kept anywhere; End starts afresh and clears the guard.
+  let sheetEdited = false;
+  let runMade = false;
+  $("m_VanaSource").addEventListener("input", () => { sheetEdited = true; });
+  $("cb_Continue").addEventListener("click", () => { runMade = true; });
+  window.addEventListener("beforeunload", (event) => {
+    if (!sheetEdited && !runMade && $("email").value === "") return;
+    event.preventDefault();
+    event.returnValue = "";
+  });
+  $("cb_end").addEventListener("click", () => { sheetEdited = false; runMade = false; });
+  $("closebox").addEventListener("click", () => { sheetEdited = false; runMade = false; });
 
   // ---- a narrow screen: the whole window scaled, never reflowed ----------------------------
 
