@@ -75,6 +75,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   AddCopyAnswer();
   AddLargeView();
   DescribePicture();
+  AddMailboxNote();
 }
 
 void TForm1::cb_ResetClick() {
@@ -102,6 +103,7 @@ void TForm1::cd_EvaluteClick() {
   message::TMailInput input;
   const std::string userId = ui.e_userid->text().toStdString();
   const std::string password = ui.e_password->text().toStdString();
+  input.mailbox = mailbox_;
   input.userId = userId;
   input.password = password;
   input.separator = message::DecimalSeparator();

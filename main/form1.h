@@ -12,8 +12,9 @@
 // Return presses a focused button (key_filter.h); the sheet marks the lines that set nothing
 // (sheet_highlighter.h) and cuts a line beyond what the set-up reads of it (sheet_line_cut.h);
 // the message memo offers "Copy answer" (mail_copy.h); the picture offers
-// "Open large view…" (large_view.h), which follows every set-up and run. The picture's tooltip
-// stays silent until the first set-up.
+// "Open large view…" (large_view.h), which follows every set-up and run; below the memo a note
+// says while the answer's first line is the placeholder mailbox (mailbox_note.h). The picture's
+// tooltip stays silent until the first set-up.
 #pragma once
 
 #include <QPointer>
@@ -40,6 +41,9 @@ class TForm1 : public QWidget {
   void cd_EvaluteClick();
   // "End": closes the window, which ends the program.
   void cb_endClick();
+  // The first line of the answers that "Make e-mail" composes from now on; the note beside the
+  // memo shows while it is a placeholder (mailbox_note.h).
+  void SetMailbox(const std::string& mailbox);
 
  private:
   using THandler = void (TForm1::*)();
@@ -62,6 +66,7 @@ class TForm1 : public QWidget {
   void AddSheetMarks();
   void AddCopyAnswer();
   void AddLargeView();
+  void AddMailboxNote();
   void OpenLargeView();
   // After each set-up and run, faulted or not: the large view follows.
   void FollowTank(const TTankStep& step);
@@ -72,6 +77,8 @@ class TForm1 : public QWidget {
   QPointer<QWidget> focusBeforeRun_;
   TTankStep lastStep_;
   QPointer<TLargeView> largeView_;
+  std::string mailbox_;
+  QLabel* mailboxNote_ = nullptr;
 };
 
 // The main window, set by start-up for the program's whole run.

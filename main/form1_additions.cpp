@@ -1,14 +1,26 @@
 // TForm1's additions beside the designed controls: none moves, renames or replaces one of them.
 #include <QAction>
+#include <QGridLayout>
+#include <QLabel>
 
 #include "form1.h"
 #include "key_filter.h"
 #include "large_view.h"
 #include "mail_copy.h"
+#include "mailbox_note.h"
+#include "result_mail.h"
 #include "sheet_highlighter.h"
 #include "sheet_line_cut.h"
 #include "tank_global.h"
 #include "view_marks.h"
+
+namespace {
+
+constexpr int kMailboxNoteWidth = 220;
+constexpr int kMailboxNoteMargin = 8;
+constexpr int kLinesAboveNote = 4;  // the third line and one line's gap
+
+}  // namespace
 
 void TForm1::AddKeyboardMends() {
   auto* altFilter = new TAltKeyFilter(this);
@@ -55,4 +67,29 @@ void TForm1::FollowTank(const TTankStep& step) {
 
 void TForm1::DescribePicture() {
   ui.pb_vana->setAccessibleDescription(QString::fromStdString(ViewStatusText(Tank(), lastStep_)));
+}
+
+// Inside the memo, at its right edge below the answer's third line (the one long line): the
+// memo needs its whole size for the 18 lines, and the other lines are short. The memo keeps its
+// place and size; clicks go through the note to the memo.
+void TForm1::AddMailboxNote() {
+  QWidget* memoView = ui.email->viewport();
+  mailboxNote_ = new QLabel(memoView);
+  mailboxNote_->setObjectName(QStringLiteral("mailbox_note"));
+  mailboxNote_->setWordWrap(true);
+  mailboxNote_->setTextFormat(Qt::PlainText);  // words, never markup
+  mailboxNote_->setFixedWidth(kMailboxNoteWidth);
+  mailboxNote_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  auto* place = new QGridLayout(memoView);
+  place->setContentsMargins(0, kLinesAboveNote * ui.email->fontMetrics().lineSpacing(),
+                            kMailboxNoteMargin, 0);
+  place->addWidget(mailboxNote_, 0, 0, Qt::AlignRight | Qt::AlignTop);
+  SetMailbox(std::string(message::ServiceMailbox()));
+}
+
+void TForm1::SetMailbox(const std::string& mailbox) {
+  mailbox_ = mailbox;
+  const std::string_view note = MailboxNote(mailbox_);
+  mailboxNote_->setText(QString::fromUtf8(note.data(), static_cast<qsizetype>(note.size())));
+  mailboxNote_->setVisible(!note.empty());
 }

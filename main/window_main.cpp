@@ -8,7 +8,7 @@
 #include "form1.h"
 #include "start_up.h"
 
-int RunWindow(int argc, char** argv) {
+int RunWindow(int argc, char** argv, const std::optional<std::string>& mailbox) {
   // Qt aborts where the platform it picks cannot open: choose it here, or say what is missing.
   const TPlatformChoice choice = ChoosePlatform(GatherDisplayFacts());
   if (!choice.missing.empty()) {
@@ -20,6 +20,7 @@ int RunWindow(int argc, char** argv) {
   SetUpApplication(application);
   TForm1 form;
   Form1 = &form;
+  if (mailbox) form.SetMailbox(*mailbox);
   PlaceMainWindow(form);
   const int status = QApplication::exec();  // until the window is closed
   Form1 = nullptr;

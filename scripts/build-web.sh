@@ -5,7 +5,9 @@
 # the page's path (build-web/site/index.html) on standard output; all else goes to standard error.
 #
 # WebAssembly has no x87, so the extended type is always its software form
-# (-DQUELLOR_SOFT_EXTENDED=ON). QUELLOR_JOBS caps the parallel jobs.
+# (-DQUELLOR_SOFT_EXTENDED=ON). QUELLOR_JOBS caps the parallel jobs. QUELLOR_SERVICE_MAILBOX, where
+# set, is the service's mailbox of the build (the page's <meta name="quellor-service-mailbox">);
+# unset, the build takes CMakeLists.txt's default, whatever an earlier run set.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # shellcheck source=scripts/packages.sh
@@ -60,7 +62,12 @@ if [ ! -f "$deps/lib/libpng.a" ] || [ ! -f "$deps/lib/libz.a" ]; then
 fi
 
 # Configured every time (quick when nothing changed), so that an older cache gets today's settings.
-emcmake cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+if [ -n "${QUELLOR_SERVICE_MAILBOX+set}" ]; then
+  mailbox=(-DQUELLOR_SERVICE_MAILBOX="$QUELLOR_SERVICE_MAILBOX")
+else
+  mailbox=(-UQUELLOR_SERVICE_MAILBOX)
+fi
+emcmake cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "${mailbox[@]}" \
   -DQUELLOR_WINDOW=OFF -DQUELLOR_TESTS=OFF \
   -DQUELLOR_SOFT_EXTENDED=ON \
   -DCLI11_DIR="$here/web/cmake/CLI11" -Dhwy_DIR="$here/web/cmake/hwy" \

@@ -13,6 +13,7 @@
 #include "line_length.h"
 #include "picture_name.h"
 #include "quellor_version.h"
+#include "result_mail.h"
 #include "solve_error.h"
 
 namespace solve {
@@ -193,6 +194,12 @@ TParsed ParseOptions(std::span<const char* const> args) {
   app.set_version_flag("--version", VersionText(),
                        OptionText("Show the version, the copyright and the licence, and exit"));
   app.add_flag("--solve", solveFlag, OptionText("Solve without a window"));
+  // The window's "Make e-mail" and the solver alike.
+  app.add_option("--mailbox", options.mailbox,
+                 OptionText("Mailbox of the answer's first line, in both modes (default " +
+                            std::string(message::ServiceMailbox()) + ")"))
+      ->type_name("ADDR")
+      ->check(CLI::Validator(CheckOneLine, "", "ONE LINE"));
 
   // The solver's options; without --solve each of them is a usage error.
   const std::string group = "Options of --solve";
@@ -225,11 +232,6 @@ TParsed ParseOptions(std::span<const char* const> args) {
                                 "input (default <HESLO>)"))
           ->type_name("FILE")
           ->group(group));
-  solveOptions.push_back(
-      app.add_option("--mailbox", options.mailbox, OptionText("Mailbox of the answer's first line"))
-          ->type_name("ADDR")
-          ->check(CLI::Validator(CheckOneLine, "", "ONE LINE"))
-          ->group(group));
   solveOptions.push_back(app.add_option("--picture", options.picturePath,
                                         OptionText("Write the picture after the last run (PNG; "
                                                    "a name without a suffix gets .png, another "
@@ -255,9 +257,9 @@ TParsed ParseOptions(std::span<const char* const> args) {
   try {
     app.parse(static_cast<int>(args.size()), args.data());
   } catch (const CLI::CallForHelp&) {
-    return {false, std::nullopt, kExitSuccess, app.help(), {}};
+    return {false, std::nullopt, kExitSuccess, app.help(), {}, {}};
   } catch (const CLI::CallForVersion& version) {
-    return {false, std::nullopt, kExitSuccess, version.what(), {}};
+    return {false, std::nullopt, kExitSuccess, version.what(), {}, {}};
   } catch (const CLI::ParseError& error) {
     return UsageError(args, error.what());
   }
@@ -273,6 +275,7 @@ TParsed ParseOptions(std::span<const char* const> args) {
     }
     TParsed window;
     window.window = true;
+    window.mailbox = options.mailbox;
     return window;
   }
   if (options.sheetPath == "-" && options.passwordFile == "-") {
@@ -292,7 +295,7 @@ TParsed ParseOptions(std::span<const char* const> args) {
   std::from_chars(runsText.data(), runsText.data() + runsText.size(), options.runs);
   options.kernel = kernelName == "plain" ? tank::TKernel::Plain : tank::TKernel::Fast;
   options.progress = !noProgress && !options.quiet;
-  return {false, options, kExitSuccess, {}, {}};
+  return {false, options, kExitSuccess, {}, {}, {}};
 }
 
 }  // namespace solve

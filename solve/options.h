@@ -1,5 +1,5 @@
 // The program's command line, one parser for both modes:
-//   quellor                                  opens the window
+//   quellor [--mailbox ADDR]                 opens the window
 //   quellor --solve [OPTIONS] [SHEET]        solves without a window
 //   quellor [--solve] -h|--help|--version
 // The options of the solver: --runs R, --count TEXT, --user TEXT, --password-file FILE,
@@ -8,7 +8,8 @@
 //
 // Parsing never exits the process: --help and --version give their text for standard output and
 // status 0; a usage error gives a one-line reason for standard error and status 2. Without
-// --solve any other argument is a usage error: the window takes none. --runs takes the decimal
+// --solve only --mailbox is taken (the window's answers open with it); any other argument is a
+// usage error. --runs takes the decimal
 // digits of a whole number from 0 to kMaxRuns (no sign, no hexadecimal or octal reading of
 // leading zeros); --user and --mailbox must not contain a line break, since each of them becomes
 // one line of the answer. --picture's name follows policy::PngFileName, the window's rule: a
@@ -48,11 +49,12 @@ struct TOptions {
 };
 
 struct TParsed {
-  bool window = false;              // the window is to open (no arguments)
+  bool window = false;              // the window is to open (no arguments but --mailbox)
   std::optional<TOptions> options;  // set when the solver is to run
   int status = 0;                   // the exit status when neither is to run
   std::string text;  // help or version (status 0), or the usage error's reason (status 2)
   std::string hint;  // with a usage error: "Run 'quellor --help' for the options." or the like
+  std::optional<std::string> mailbox;  // with the window: --mailbox; none: the build's
 };
 
 // `args` are the program's arguments, args[0] the program's name.

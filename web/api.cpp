@@ -12,6 +12,8 @@
 #include "count.h"
 #include "fault.h"
 #include "fault_text.h"
+#include "mailbox_note.h"
+#include "result_mail.h"
 #include "run.h"
 #include "setup.h"
 #include "sheet.h"
@@ -34,6 +36,8 @@ struct TState {
   std::string iterCount = kIterCountStart;
   std::string maxDelta = kMaxDeltaStart;
   std::string mail;
+  std::string mailboxNote;
+  std::string serviceMailbox;
   std::string fault;
   std::string tip;
 };
@@ -84,11 +88,12 @@ EMSCRIPTEN_KEEPALIVE int quellor_iterate(const char* countText) {
   });
 }
 
-EMSCRIPTEN_KEEPALIVE int quellor_mail(const char* page, const char* userId, const char* password,
-                                      const char* separator) {
+EMSCRIPTEN_KEEPALIVE int quellor_mail(const char* page, const char* mailbox, const char* userId,
+                                      const char* password, const char* separator) {
   State().mail.clear();
   return RunHandler([&](TState& state) {
     message::TMailInput input;
+    input.mailbox = mailbox;
     input.userId = userId;
     input.password = password;
     input.separator = separator;
@@ -101,6 +106,16 @@ EMSCRIPTEN_KEEPALIVE int quellor_mail(const char* page, const char* userId, cons
 
 EMSCRIPTEN_KEEPALIVE const char* quellor_mail_text() {
   return State().mail.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* quellor_mailbox_note(const char* mailbox) {
+  State().mailboxNote = MailboxNote(mailbox);
+  return State().mailboxNote.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* quellor_service_mailbox() {
+  State().serviceMailbox = message::ServiceMailbox();
+  return State().serviceMailbox.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* quellor_iter_count_text() {

@@ -20,10 +20,18 @@ int quellor_reset(const char* sheet);
 int quellor_iterate(const char* countText);
 
 // "Make e-mail" with the page named `page` in front, by its name in the window's form ("VANA1",
-// "TabSheet1", …; answer.h says which answer each gets): the lines, joined by "\n", are in
-// quellor_mail_text(), those written before a fault included.
-int quellor_mail(const char* page, const char* userId, const char* password, const char* separator);
+// "TabSheet1", …; answer.h says which answer each gets), the answer opening with `mailbox`: the
+// lines, joined by "\n", are in quellor_mail_text(), those written before a fault included.
+int quellor_mail(const char* page, const char* mailbox, const char* userId, const char* password,
+                 const char* separator);
 const char* quellor_mail_text();
+
+// The note beside the answer for `mailbox` (mailbox_note.h): its words while the mailbox is a
+// placeholder, else "".
+const char* quellor_mailbox_note(const char* mailbox);
+
+// The build's service mailbox, the page's default.
+const char* quellor_service_mailbox();
 
 // The labels after the latest run: "Poc.Iteraci = 300", "Max.Odchylka = 12".
 const char* quellor_iter_count_text();

@@ -2,15 +2,17 @@
 """Renders the window of main/form1.ui as the page's markup and style sheet, at build time.
 
     python3 render_window.py --ui main/form1.ui --qrc resources/quellor.qrc --version 0.150 \
+        --mailbox vana1@assignments.invalid \
         --template web/site/index.html --html OUT/index.html --css OUT/window.css
 
 Every control of the form becomes one element with the control's name as its id, in the order of
 the form's tab stops, with the control's text and start state (value, disabled, page in front,
 progress) in the markup; its place and size (pixels from the parent's top-left corner, as the
 form gives them), font and colours go to window.css. "@PROJECT_VERSION@" in a text becomes
---version. A control's accessibleName becomes its aria-label. The template (the page's own file) says where the window goes: @WINDOW_NAME@,
-@WINDOW_TITLE@, @WINDOW_ICON@, @CLIENT_NAME@ and @CLIENT@. How a kind of control is drawn (the
-classes named here) is quellor.css's.
+--version. A control's accessibleName becomes its aria-label. The template (the page's own file)
+says where the window goes: @WINDOW_NAME@, @WINDOW_TITLE@, @WINDOW_ICON@, @CLIENT_NAME@ and
+@CLIENT@; @SERVICE_MAILBOX@ becomes --mailbox, the build's service mailbox, escaped for an
+attribute's value. How a kind of control is drawn (the classes named here) is quellor.css's.
 
 A control, property or layout this renderer does not know stops it with a message, so that the
 page never silently differs from the window.
@@ -276,7 +278,7 @@ class Renderer:
             inner = self.render_children(page, depth + 1)
         return f'{pad}<div id="{name}" class="page" role="tabpanel">\n{inner}{pad}</div>\n'
 
-    def render_window(self, template):
+    def render_window(self, template, mailbox):
         form = self.form
         props = properties(form)
         scroll_area = form.find("layout/item/widget[@class='QScrollArea']")
@@ -298,6 +300,7 @@ class Renderer:
                            ("@WINDOW_TITLE@", html.escape(self.text(props["windowTitle"]))),
                            ("@WINDOW_ICON@", icon.name),
                            ("@CLIENT_NAME@", client.get("name")),
+                           ("@SERVICE_MAILBOX@", html.escape(mailbox, quote=True)),
                            ("@CLIENT@\n", markup)):
             if key not in filled:
                 raise RenderError(f"the template has no {key.strip()}")
@@ -337,12 +340,12 @@ def png_size(path):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    for option in ("ui", "qrc", "version", "template", "html", "css"):
+    for option in ("ui", "qrc", "version", "mailbox", "template", "html", "css"):
         parser.add_argument(f"--{option}", required=True)
     args = parser.parse_args()
     renderer = Renderer(Path(args.ui), Path(args.qrc), args.version)
     try:
-        page = renderer.render_window(Path(args.template).read_text(encoding="utf-8"))
+        page = renderer.render_window(Path(args.template).read_text(encoding="utf-8"), args.mailbox)
     except RenderError as error:
         sys.exit(f"render_window.py: {args.ui}: {error}")
     Path(args.html).write_text(page, encoding="utf-8")

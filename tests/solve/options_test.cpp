@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "quellor_version.h"
+#include "result_mail.h"
 #include "solve_error.h"
 
 namespace solve {
@@ -191,6 +193,14 @@ const TWindowLine kWindowLines[] = {
     {{"--quiet"}, false, kExitUsage, "--quiet is an option of --solve", "a solver flag"},
     {{"-platform", "xcb"}, false, kExitUsage, "-platform", "toolkit options are not taken"},
     {{"a\x1b[2Jb"}, false, kExitUsage, "'a\\x1b[2Jb'", "control characters escaped"},
+    {{"--mailbox", "m@x.test"}, true, 0, "", "the window takes the mailbox"},
+    {{"--mailbox", "m\nx"}, false, kExitUsage, "line break", "the window's mailbox is one line"},
+    {{"--mailbox"}, false, kExitUsage, "--mailbox", "the window's mailbox missing"},
+    {{"--mailbox", "m@x.test", "--runs", "5"},
+     false,
+     kExitUsage,
+     "--runs is an option of --solve",
+     "the mailbox makes no solver option right without --solve"},
 };
 
 TEST(OptionsTest, WithoutSolveOnlyTheWindowHelpAndVersion) {
@@ -206,6 +216,37 @@ TEST(OptionsTest, WithoutSolveOnlyTheWindowHelpAndVersion) {
       EXPECT_EQ(parsed.hint, "Run 'quellor --help' for the options.");
     }
   }
+}
+
+struct TWindowMailbox {
+  std::vector<const char*> args;
+  std::optional<std::string> mailbox;
+  const char* shows;
+};
+
+const TWindowMailbox kWindowMailboxes[] = {
+    {{}, std::nullopt, "none given: the build's"},
+    {{"--mailbox", "vana1@service.test"}, "vana1@service.test", "the given address"},
+    {{"--mailbox=vana1@service.test"}, "vana1@service.test", "the address after ="},
+    {{"--mailbox", ""}, "", "an empty address is the user's choice"},
+};
+
+TEST(OptionsTest, TheWindowGetsTheGivenMailbox) {
+  for (const TWindowMailbox& row : kWindowMailboxes) {
+    const TParsed parsed = ParseWithoutSolve(row.args);
+    EXPECT_TRUE(parsed.window) << row.shows;
+    EXPECT_EQ(parsed.mailbox, row.mailbox) << row.shows;
+  }
+}
+
+TEST(OptionsTest, HelpShowsTheBuiltInMailbox) {
+  std::string help = ParseWithoutSolve({"--help"}).text;
+  // CLI11 wraps the option's text; read it as one line.
+  for (std::size_t at; (at = help.find("\n ")) != std::string::npos;) help.erase(at, 1);
+  for (std::size_t at; (at = help.find("  ")) != std::string::npos;) help.erase(at, 1);
+  EXPECT_NE(help.find("(default " + std::string(message::ServiceMailbox()) + ")"),
+            std::string::npos)
+      << help;
 }
 
 TEST(OptionsTest, UsageErrorsUnderSolvePointToTheSolversHelp) {

@@ -211,6 +211,52 @@ function countDifferent(a, b) {
   return different;
 }
 
+// ---- the service's mailbox -------------------------------------------------------------------
+
+const kMailboxMeta = /^<meta name="quellor-service-mailbox" content="([^"]*)">$/m;
+
+function attributeText(text) {
+  return text.replace(/&/g, "&amp;").replace(/"/g, "&quot;").replace(/</g, "&lt;").replace(/>/g, "&gt;");
+}
+
+// A copy of the site whose index.html names `mailbox` in its mailbox line, as a deployment edits it.
+function siteWithMailbox(name, mailbox) {
+  const copy = path.join(work, name);
+  fs.cpSync(o.site, copy, { recursive: true });
+  const index = path.join(copy, "index.html");
+  const html = fs.readFileSync(index, "utf8");
+  assert.match(html, kMailboxMeta, "the page has its mailbox line");
+  fs.writeFileSync(index, html.replace(kMailboxMeta,
+    `<meta name="quellor-service-mailbox" content="${attributeText(mailbox)}">`));
+  return pathToFileURL(copy).href + "/index.html";
+}
+
+// The note and line 1 of "Make e-mail" after a set-up, on the page at `url`.
+async function mailboxOfSite(browser, url) {
+  const page = await browser.newPage();
+  try {
+    await page.goto(url);
+    await ready(page);
+    await page.click("#cb_Reset");
+    await page.waitForFunction(() => !document.getElementById("cb_Continue").disabled);
+    await page.click("#cd_Evalute");
+    await page.waitForFunction(() => document.getElementById("email").value !== "");
+    return await page.evaluate(() => {
+      const note = document.getElementById("mailbox_note");
+      return {
+        line1: document.getElementById("email").value.split("\n")[0],
+        noteShown: note !== null && !note.hidden && note.offsetParent !== null,
+        noteText: note === null ? null : note.textContent,
+        markup: document.querySelectorAll("#TabSheet1 b").length,
+      };
+    });
+  } finally {
+    await page.close();
+  }
+}
+
+const kNoteText = "Line 1 is a placeholder: replace it with the service's address before sending.";
+
 // ---- the road ---------------------------------------------------------------------------------
 
 async function main() {
@@ -671,6 +717,27 @@ async function main() {
     }));
     assert.deepEqual(stored, { local: 0, session: 0, cookie: "" });
   });
+
+  const builtMailbox = fs.readFileSync(path.join(o.site, "index.html"), "utf8").match(kMailboxMeta);
+  const mailboxRows = [
+    { name: "the built page: the build's address, noted while it is a placeholder", url: siteUrl + "index.html",
+      mailbox: builtMailbox && builtMailbox[1].replace(/&quot;/g, "\"").replace(/&lt;/g, "<")
+        .replace(/&gt;/g, ">").replace(/&amp;/g, "&") },
+    { name: "the line edited to a real address: that address, no note",
+      url: siteWithMailbox("real", "vana1@service.test"), mailbox: "vana1@service.test" },
+    { name: "the line edited to another placeholder, in capitals: that address, the note",
+      url: siteWithMailbox("capitals", "Vana1@Other.INVALID"), mailbox: "Vana1@Other.INVALID" },
+    { name: "an address that looks like markup stays text",
+      url: siteWithMailbox("markup", "<b>x</b>@service.test"), mailbox: "<b>x</b>@service.test" },
+  ];
+  for (const row of mailboxRows) {
+    await check(`the service's mailbox: ${row.name}`, async () => {
+      assert.notEqual(row.mailbox, null, "the built page has its mailbox line");
+      const state = await mailboxOfSite(browser, row.url);
+      const placeholder = row.mailbox.toLowerCase().endsWith(".invalid");
+      assert.deepEqual(state, { line1: row.mailbox, noteShown: placeholder, noteText: placeholder ? kNoteText : "", markup: 0 });
+    });
+  }
 
   await check("no request leaves the page's folder", async () => {
     const outside = requests.filter((url) => !url.startsWith(siteUrl) && !url.startsWith("blob:") &&

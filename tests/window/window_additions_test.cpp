@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextLayout>
 #include <QTimer>
 #include <QToolTip>
@@ -28,7 +29,9 @@
 
 #include "form1.h"
 #include "large_view.h"
+#include "mailbox_note.h"
 #include "paint_box.h"
+#include "result_mail.h"
 #include "sheet.h"
 #include "sheet_highlighter.h"
 #include "start_up.h"
@@ -92,6 +95,9 @@ class TWindowAdditionsTest : public QObject, public window_test::TFormDriver {
 
   void copyAnswerPutsTheMemoOnTheClipboard();
   void copyAnswerSitsBesideTheMemosOwnEntries();
+
+  void mailboxNote_data();
+  void mailboxNote();
 
   void sheetMarks_data();
   void sheetMarks();
@@ -273,6 +279,51 @@ void TWindowAdditionsTest::copyAnswerPutsTheMemoOnTheClipboard() {
   QCOMPARE(QApplication::clipboard()->text(),
            (lines + QStringList{"Dekuji"}).join(QLatin1Char('\n')) + QLatin1Char('\n'));
   QCOMPARE(MemoLines(memo), lines + QStringList{"Dekuji"});
+}
+
+// ---- The mailbox and its note ----
+
+void TWindowAdditionsTest::mailboxNote_data() {
+  QTest::addColumn<QString>("mailbox");  // empty: the build's, as without --mailbox
+  QTest::addColumn<bool>("noted");
+  QTest::newRow("the placeholder is noted") << QString() << true;
+  QTest::newRow("a real address is not") << QStringLiteral("vana1@service.test") << false;
+  QTest::newRow("the reserved domain in capitals is noted")
+      << QStringLiteral("vana1@service.INVALID") << true;
+}
+
+void TWindowAdditionsTest::mailboxNote() {
+  QFETCH(QString, mailbox);
+  QFETCH(bool, noted);
+  const QRect memoPlace = Control<QWidget>("email")->geometry();
+  if (!mailbox.isEmpty()) form_->SetMailbox(mailbox.toStdString());
+  Click("cb_Reset");
+  Click("cd_Evalute");
+  const QString expected =
+      mailbox.isEmpty() ? QString::fromUtf8(message::ServiceMailbox().data()) : mailbox;
+  QCOMPARE(MemoLines(Control<QPlainTextEdit>("email")).value(0), expected);
+  auto* note = Control<QLabel>("mailbox_note");
+  QCOMPARE(note->isVisible(), noted);
+  if (noted) {
+    QCOMPARE(note->text(), QString::fromUtf8(kMailboxNoteText.data(),
+                                             static_cast<qsizetype>(kMailboxNoteText.size())));
+  }
+  QCOMPARE(Control<QWidget>("email")->pos(), memoPlace.topLeft());
+  // All 18 lines stay in sight.
+  auto* memo = Control<QPlainTextEdit>("email");
+  QVERIFY(memo->viewport()->height() >= 18 * memo->fontMetrics().lineSpacing());
+  QCOMPARE(memo->document()->size().height(), 18.0);  // no answer line wraps
+  if (noted) {
+    // The note covers none of the answer's text.
+    const QRect place = note->geometry();  // in the memo's viewport
+    const QStringList lines = MemoLines(memo);
+    for (int line = 0; line < lines.size(); ++line) {
+      const QRect start = memo->cursorRect(QTextCursor(memo->document()->findBlockByNumber(line)));
+      const QRect shown(start.topLeft(),
+                        QSize(memo->fontMetrics().horizontalAdvance(lines[line]), start.height()));
+      QVERIFY2(!shown.intersects(place), qPrintable(lines[line]));
+    }
+  }
 }
 
 void TWindowAdditionsTest::copyAnswerSitsBesideTheMemosOwnEntries() {

@@ -251,12 +251,36 @@
     enableRunButtons();
   }
 
+  // ---- the service's mailbox: the answers' first line ------------------------------------
+
+  // The address of the page's <meta name="quellor-service-mailbox">, which a deployment edits in
+  // index.html; without it the build's. Only ever text: it goes to the core as a string.
+  let serviceMailbox = "";
+
+  function mailboxOfPage(builtIn) {
+    const meta = document.querySelector('meta[name="quellor-service-mailbox"]');
+    return meta === null ? builtIn : meta.getAttribute("content") ?? "";
+  }
+
+  // Beside the memo while line 1 is a placeholder: the core's rule and words.
+  const mailboxNote = document.createElement("div");
+  mailboxNote.id = "mailbox_note";
+  mailboxNote.hidden = true;
+  $("email").after(mailboxNote);
+
+  async function showMailboxNote() {
+    const answer = await request({ op: "note", mailbox: serviceMailbox });
+    mailboxNote.textContent = answer.note;
+    mailboxNote.hidden = answer.note === "";
+  }
+
   async function cd_EvaluteClick() {
     const email = $("email");
     email.value = "";
     const answer = await request({
       op: "mail",
       page: pages[currentPage()].id,
+      mailbox: serviceMailbox,
       userId: $("e_userid").value,
       password: $("e_password").value,
       separator: decimalSeparator(),
@@ -275,6 +299,8 @@
     const started = await ready;
     $("m_VanaSource").value = started.defaultSheet;
     $("m_VanaSource").scrollTop = 0;
+    serviceMailbox = mailboxOfPage(started.serviceMailbox);
+    await showMailboxNote();
     document.body.dataset.ready = "true";
   }
 

@@ -2,10 +2,10 @@
 // time in the order of the presses, as the window's handlers run one after another. It follows the
 // core's script (createQuellorCore) in one blob, so that it runs from file:// as well.
 //
-// Requests: {op: "reset", sheet} | {op: "iterate", count} | {op: "mail", page, userId, password,
-// separator} | {op: "tip", X, Y, separator}. Answers: {op: "ready", defaultSheet},
-// {op: "progress", position}, {op: "done", request, fault, pixels, iterCount, maxDelta, mail},
-// {op: "tip", X, Y, text}.
+// Requests: {op: "reset", sheet} | {op: "iterate", count} | {op: "mail", page, mailbox, userId,
+// password, separator} | {op: "note", mailbox} | {op: "tip", X, Y, separator}. Answers:
+// {op: "ready", defaultSheet, serviceMailbox}, {op: "progress", position},
+// {op: "done", request, fault, pixels, iterCount, maxDelta, mail, note}, {op: "tip", X, Y, text}.
 "use strict";
 
 /* global createQuellorCore */
@@ -54,10 +54,15 @@ function handle(request) {
       answer.maxDelta = text(core._quellor_max_delta_text());
       break;
     case "mail":
-      status = withStrings([request.page, request.userId, request.password, request.separator],
-                           (page, userId, password, separator) =>
-                             core._quellor_mail(page, userId, password, separator));
+      status = withStrings(
+        [request.page, request.mailbox, request.userId, request.password, request.separator],
+        (page, mailbox, userId, password, separator) =>
+          core._quellor_mail(page, mailbox, userId, password, separator));
       answer.mail = text(core._quellor_mail_text());
+      break;
+    case "note":
+      answer.note = withStrings([request.mailbox],
+                                (mailbox) => text(core._quellor_mailbox_note(mailbox)));
       break;
     case "tip":
       postMessage({
@@ -88,6 +93,7 @@ createQuellorCore({
   postMessage({
     op: "ready",
     defaultSheet: text(core._quellor_default_sheet()),
+    serviceMailbox: text(core._quellor_service_mailbox()),
   });
   while (pending.length > 0) handle(pending.shift());
 });
