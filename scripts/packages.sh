@@ -20,12 +20,13 @@ QUELLOR_TEST_PACKAGES=(
 )
 
 # What the page and the Node solver need (./quellor --web, scripts/build-web.sh); the browser for
-# their tests. emscripten's optimiser needs node-acorn, which is only a Recommends.
+# their tests. emscripten's optimiser needs node-acorn, which is only a Recommends; fonttools and
+# woff2 cut the page's fonts down to the glyphs it shows.
 QUELLOR_WEB_PACKAGES=(
   cmake ninja-build dpkg-dev xz-utils emscripten node-acorn libcli11-dev libhwy-dev
-  fonts-liberation fonts-dejavu-core
+  fonts-liberation fonts-dejavu-core fonttools woff2
 )
-QUELLOR_WEB_TEST_PACKAGES=(chromium)
+QUELLOR_WEB_TEST_PACKAGES=(chromium firefox-esr)
 
 # The packages among the arguments that are not installed, from one dpkg-query call (a call
 # takes about 10 ms, and ./quellor makes it on every start where dpkg's database changed). A name
