@@ -11,205 +11,25 @@
 "use strict";
 
 const assert = require("assert/strict");
-const childProcess = require("child_process");
 const fs = require("fs");
-const os = require("os");
 const path = require("path");
 const { pathToFileURL } = require("url");
-const puppeteer = require("puppeteer-core");
 
-function options(argv) {
-  const result = {};
-  for (let i = 2; i + 1 < argv.length; i += 2) result[argv[i].replace(/^--/, "")] = argv[i + 1];
-  for (const name of ["site", "quellor", "sheet", "artefacts"]) {
-    if (!result[name]) throw new Error(`browser_test.js: --${name} is missing`);
-  }
-  return result;
-}
+const driver = require("./page_driver");
+const {
+  check, ready, setText, pasteSheet, clickTab, waitRunDone, faultBoxText, closeFaultBox,
+  countAnswers, pressAndWaitForAnswer, restart, canvasPixels, pngPixels, countDifferent, work,
+} = driver;
 
-const o = options(process.argv);
-const siteUrl = pathToFileURL(path.resolve(o.site)).href + "/";
-const work = fs.mkdtempSync(path.join(os.tmpdir(), "quellor-browser-"));
+const o = driver.options(process.argv, ["site", "quellor", "sheet", "artefacts"]);
+const siteUrl = driver.siteUrlOf(o.site);
 fs.mkdirSync(o.artefacts, { recursive: true });
 
 const kUser = "student 7";
 const kPassword = "tajne heslo";
 const kNumberForm = /^-?[0-9][.][0-9]{14}E[+-][0-9]{3,}$/;
-
-// ---- the native tool --------------------------------------------------------------------------
-
-function solveNative(args, { oneCpu = false } = {}) {
-  const command = oneCpu ? "taskset" : o.quellor;
-  const commandArgs = oneCpu ? ["-c", "0", o.quellor, "--solve", ...args] : ["--solve", ...args];
-  const started = process.hrtime.bigint();
-  const run = childProcess.spawnSync(command, commandArgs, {
-    encoding: "utf8", env: { ...process.env, LC_ALL: "C" },
-  });
-  const seconds = Number(process.hrtime.bigint() - started) / 1e9;
-  return { status: run.status, stdout: run.stdout, stderr: run.stderr, seconds };
-}
-
-// ---- the browser ------------------------------------------------------------------------------
-
-function chromiumPath() {
-  for (const dir of (process.env.PATH || "").split(path.delimiter)) {
-    for (const name of ["chromium", "chromium-browser"]) {
-      const candidate = path.join(dir, name);
-      try {
-        fs.accessSync(candidate, fs.constants.X_OK);
-        return candidate;
-      } catch {
-        // not here
-      }
-    }
-  }
-  throw new Error("browser_test.js: no chromium on PATH (apt-get install chromium)");
-}
-
-async function launch() {
-  const args = [
-    "--headless=new", "--disable-gpu", "--no-first-run", "--disable-background-networking",
-    "--disable-component-update", "--disable-sync", `--user-data-dir=${path.join(work, "profile")}`,
-    "--lang=en-US",
-  ];
-  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-  return puppeteer.launch({ executablePath: chromiumPath(), headless: true, args, pipe: true });
-}
-
-// ---- the checks -------------------------------------------------------------------------------
-
-const results = [];
+const solveNative = (args, options) => driver.solveNative(o.quellor, args, options);
 const figures = [];
-
-async function check(name, body) {
-  try {
-    await body();
-    results.push({ name, outcome: "passed" });
-    console.log(`ok      ${name}`);
-  } catch (error) {
-    results.push({ name, outcome: "failed" });
-    console.log(`FAILED  ${name}\n${error && error.stack ? error.stack : error}`);
-  }
-}
-
-// The page's helpers, run in the browser.
-async function ready(page) {
-  await page.waitForFunction(() => document.body.dataset.ready === "true", { timeout: 30000 });
-}
-
-async function setText(page, id, text) {
-  await page.$eval(`#${id}`, (element, value) => {
-    element.focus();
-    element.value = value;
-    element.dispatchEvent(new Event("input", { bubbles: true }));
-  }, text);
-}
-
-// Pastes the text into the sheet as a user's paste does: the whole memo selected and replaced.
-async function pasteSheet(page, text) {
-  await page.focus("#m_VanaSource");
-  await page.$eval("#m_VanaSource", (memo, value) => {
-    memo.select();
-    const paste = new ClipboardEvent("paste", { clipboardData: new DataTransfer(), bubbles: true });
-    paste.clipboardData.setData("text/plain", value);
-    if (memo.dispatchEvent(paste)) memo.setRangeText(value, 0, memo.value.length, "end");
-    memo.dispatchEvent(new Event("input", { bubbles: true }));
-  }, text);
-}
-
-async function clickTab(page, title) {
-  const tabs = await page.$$(".tabbutton");
-  for (const tab of tabs) {
-    if ((await tab.evaluate((element) => element.textContent)) === title) {
-      await tab.click();
-      return;
-    }
-  }
-  throw new Error(`no tab "${title}"`);
-}
-
-async function waitRunDone(page, timeout = 600000) {
-  await page.waitForFunction(
-    () => !document.getElementById("cb_Continue").disabled &&
-      !document.getElementById("cb_Reset").disabled,
-    { timeout, polling: 50 });
-}
-
-async function faultBoxText(page) {
-  await page.waitForFunction(() => document.getElementById("faultbox").open, { timeout: 30000 });
-  return page.$eval("#faultbox_text", (element) => element.textContent);
-}
-
-async function closeFaultBox(page) {
-  await page.click("#faultbox_ok");
-  await page.waitForFunction(() => !document.getElementById("faultbox").open, { timeout: 5000 });
-  // The handler that showed the box goes on from the box's close event, a task queued after the
-  // box is closed: a later task runs after it.
-  await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 50)));
-}
-
-// Counts the worker's answers to the handlers in window.quellorAnswers, for the workers started
-// from now on ("End" starts one): a press whose outcome shows nowhere can be waited for.
-async function countAnswers(page) {
-  await page.evaluate(() => {
-    window.quellorAnswers = 0;
-    const setter = Object.getOwnPropertyDescriptor(Worker.prototype, "onmessage").set;
-    Object.defineProperty(Worker.prototype, "onmessage", {
-      configurable: true,
-      set(handler) {
-        setter.call(this, (event) => {
-          handler(event);
-          if (event.data.op === "done") ++window.quellorAnswers;
-        });
-      },
-    });
-  });
-}
-
-async function pressAndWaitForAnswer(page, press) {
-  const before = await page.evaluate(() => window.quellorAnswers);
-  await press();
-  await page.waitForFunction((n) => window.quellorAnswers > n, { timeout: 60000 }, before);
-}
-
-// "End": the tool anew, as at the page's start.
-async function restart(page) {
-  await page.click("#cb_end");
-  await ready(page);
-}
-
-// The canvas's pixels as 0xRRGGBB numbers, row-major.
-async function canvasPixels(page) {
-  return page.$eval("#pb_vana", (canvas) => {
-    const data = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
-    const pixels = [];
-    for (let i = 0; i < data.length; i += 4) pixels.push((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
-    return pixels;
-  });
-}
-
-// A PNG's pixels as 0xRRGGBB numbers, decoded by the browser.
-async function pngPixels(page, file) {
-  const base64 = fs.readFileSync(file).toString("base64");
-  return page.evaluate(async (data) => {
-    const bytes = Uint8Array.from(atob(data), (c) => c.charCodeAt(0));
-    const bitmap = await createImageBitmap(new Blob([bytes], { type: "image/png" }),
-      { colorSpaceConversion: "none", premultiplyAlpha: "none" });
-    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
-    const context = canvas.getContext("2d");
-    context.drawImage(bitmap, 0, 0);
-    const pixels = [];
-    const image = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
-    for (let i = 0; i < image.length; i += 4) pixels.push((image[i] << 16) | (image[i + 1] << 8) | image[i + 2]);
-    return { width: bitmap.width, height: bitmap.height, pixels };
-  }, base64);
-}
-
-function countDifferent(a, b) {
-  let different = Math.abs(a.length - b.length);
-  for (let i = 0; i < Math.min(a.length, b.length); ++i) if (a[i] !== b[i]) ++different;
-  return different;
-}
 
 // ---- the service's mailbox -------------------------------------------------------------------
 
@@ -263,7 +83,7 @@ async function main() {
   const sheet = fs.readFileSync(o.sheet, "utf8").replace(/\r\n/g, "\n").replace(/\n$/, "");
   const zeroSheet = sheet.replace(/^A = .*$/m, "A = 0[m]");
   const requests = [];
-  const browser = await launch();
+  const browser = await driver.launch(o.browser);
   const page = await browser.newPage();
   page.on("request", (request) => requests.push(request.url()));
   const pageErrors = [];
@@ -761,14 +581,6 @@ async function main() {
     console.log(`  ${what.padEnd(36)} page ${pageSeconds.toFixed(2).padStart(6)}   native ${nativeSeconds.toFixed(2).padStart(6)}   ratio ${(pageSeconds / nativeSeconds).toFixed(1)}`);
   }
   console.log(`Screenshot: ${path.join(o.artefacts, "page.png")}`);
-
-  const count = (outcome) => results.filter((r) => r.outcome === outcome).length;
-  console.log(`\n${count("passed")} passed, ${count("failed")} failed`);
-  fs.rmSync(work, { recursive: true, force: true });
-  process.exitCode = count("failed") > 0 ? 1 : 0;
 }
 
-main().catch((error) => {
-  console.log(`FAILED: ${error.stack || error}`);
-  process.exitCode = 1;
-});
+driver.run(main);

@@ -8,22 +8,12 @@
 
 const assert = require("assert/strict");
 const fs = require("fs");
-const os = require("os");
 const path = require("path");
 const { pathToFileURL } = require("url");
-const puppeteer = require("puppeteer-core");
 
-function options(argv) {
-  const result = {};
-  for (let i = 2; i + 1 < argv.length; i += 2) result[argv[i].replace(/^--/, "")] = argv[i + 1];
-  for (const name of ["site", "ui", "version"]) {
-    if (!result[name]) throw new Error(`page_matches_form.js: --${name} is missing`);
-  }
-  return result;
-}
+const driver = require("./page_driver");
 
-const o = options(process.argv);
-const work = fs.mkdtempSync(path.join(os.tmpdir(), "quellor-form-"));
+const o = driver.options(process.argv, ["site", "ui", "version"]);
 
 // A label that sizes itself to its text is as wide as its text in the page's face, which is not
 // the face the form was designed in, and the designed widths are the original faces' rendering:
@@ -126,14 +116,12 @@ function readFormAndPage({ ui, version }) {
 
 async function main() {
   const ui = fs.readFileSync(o.ui, "utf8");
-  const args = ["--headless=new", "--disable-gpu", "--no-first-run", `--user-data-dir=${path.join(work, "profile")}`];
-  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-  const browser = await puppeteer.launch({ executablePath: "/usr/bin/chromium", headless: true, args, pipe: true });
+  const browser = await driver.launch(o.browser);
   try {
     await checkPage(browser, ui);
   } finally {
     await browser.close();
-    fs.rmSync(work, { recursive: true, force: true });
+    fs.rmSync(driver.work, { recursive: true, force: true });
   }
 }
 

@@ -1,0 +1,244 @@
+// What every browser test of the page shares: its command line, the browser (Debian's chromium
+// over the DevTools protocol, or firefox-esr over WebDriver BiDi), the table of checks with its
+// summary and exit status, the native tool beside the page, and the helpers that drive the page
+// as a user does. A test file requires this module, makes its checks with `check` and ends with
+// `finish`.
+"use strict";
+
+const childProcess = require("child_process");
+const fs = require("fs");
+const os = require("os");
+const path = require("path");
+const { pathToFileURL } = require("url");
+const puppeteer = require("puppeteer-core");
+
+// "--name value" pairs; every name in `required` must be given. `--browser` defaults to chromium.
+function options(argv, required) {
+  const result = { browser: "chromium" };
+  for (let i = 2; i + 1 < argv.length; i += 2) result[argv[i].replace(/^--/, "")] = argv[i + 1];
+  for (const name of required) {
+    if (!result[name]) throw new Error(`${path.basename(argv[1])}: --${name} is missing`);
+  }
+  if (!["chromium", "firefox"].includes(result.browser)) {
+    throw new Error(`${path.basename(argv[1])}: --browser is chromium or firefox, not ${result.browser}`);
+  }
+  return result;
+}
+
+// The site folder's address, with a final slash.
+function siteUrlOf(site) {
+  return pathToFileURL(path.resolve(site)).href + "/";
+}
+
+// A private folder for the browser's profile and the test's copies, removed by `finish`.
+const work = fs.mkdtempSync(path.join(os.tmpdir(), "quellor-browser-"));
+
+// ---- the native tool --------------------------------------------------------------------------
+
+function solveNative(quellor, args, { oneCpu = false } = {}) {
+  const command = oneCpu ? "taskset" : quellor;
+  const commandArgs = oneCpu ? ["-c", "0", quellor, "--solve", ...args] : ["--solve", ...args];
+  const started = process.hrtime.bigint();
+  const run = childProcess.spawnSync(command, commandArgs, {
+    encoding: "utf8", env: { ...process.env, LC_ALL: "C" },
+  });
+  const seconds = Number(process.hrtime.bigint() - started) / 1e9;
+  return { status: run.status, stdout: run.stdout, stderr: run.stderr, seconds };
+}
+
+// ---- the browser ------------------------------------------------------------------------------
+
+function executableOnPath(names, hint) {
+  for (const dir of (process.env.PATH || "").split(path.delimiter)) {
+    for (const name of names) {
+      const candidate = path.join(dir, name);
+      try {
+        fs.accessSync(candidate, fs.constants.X_OK);
+        return candidate;
+      } catch {
+        // not here
+      }
+    }
+  }
+  throw new Error(`no ${names[0]} on PATH (${hint})`);
+}
+
+// The browser headless, in English, with a profile of its own. `lang` is the page's locale.
+async function launch(browser, { lang = "en-US" } = {}) {
+  if (browser === "firefox") {
+    return puppeteer.launch({
+      browser: "firefox",
+      executablePath: executableOnPath(["firefox-esr", "firefox"], "apt-get install firefox-esr"),
+      headless: true,
+      extraPrefsFirefox: { "intl.accept_languages": lang, "intl.locale.requested": lang },
+    });
+  }
+  const args = [
+    "--headless=new", "--disable-gpu", "--no-first-run", "--disable-background-networking",
+    "--disable-component-update", "--disable-sync",
+    `--user-data-dir=${fs.mkdtempSync(path.join(work, "profile-"))}`, `--lang=${lang}`,
+  ];
+  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+  return puppeteer.launch({
+    executablePath: executableOnPath(["chromium", "chromium-browser"], "apt-get install chromium"),
+    headless: true, args, pipe: true,
+  });
+}
+
+// ---- the checks -------------------------------------------------------------------------------
+
+const results = [];
+
+async function check(name, body) {
+  try {
+    await body();
+    results.push({ name, outcome: "passed" });
+    console.log(`ok      ${name}`);
+  } catch (error) {
+    results.push({ name, outcome: "failed" });
+    console.log(`FAILED  ${name}\n${error && error.stack ? error.stack : error}`);
+  }
+}
+
+// The summary line and the exit status; removes the private folder.
+function finish() {
+  const count = (outcome) => results.filter((r) => r.outcome === outcome).length;
+  console.log(`\n${count("passed")} passed, ${count("failed")} failed`);
+  fs.rmSync(work, { recursive: true, force: true });
+  process.exitCode = count("failed") > 0 ? 1 : 0;
+}
+
+// Runs the test's main; an exception outside a check fails the run.
+function run(main) {
+  main().then(finish).catch((error) => {
+    console.log(`FAILED: ${error.stack || error}`);
+    fs.rmSync(work, { recursive: true, force: true });
+    process.exitCode = 1;
+  });
+}
+
+// ---- the page ---------------------------------------------------------------------------------
+
+async function ready(page) {
+  await page.waitForFunction(() => document.body.dataset.ready === "true", { timeout: 30000 });
+}
+
+async function setText(page, id, text) {
+  await page.$eval(`#${id}`, (element, value) => {
+    element.focus();
+    element.value = value;
+    element.dispatchEvent(new Event("input", { bubbles: true }));
+  }, text);
+}
+
+// Pastes the text into the sheet as a user's paste does: the whole memo selected and replaced.
+async function pasteSheet(page, text) {
+  await page.focus("#m_VanaSource");
+  await page.$eval("#m_VanaSource", (memo, value) => {
+    memo.select();
+    const paste = new ClipboardEvent("paste", { clipboardData: new DataTransfer(), bubbles: true });
+    paste.clipboardData.setData("text/plain", value);
+    if (memo.dispatchEvent(paste)) memo.setRangeText(value, 0, memo.value.length, "end");
+    memo.dispatchEvent(new Event("input", { bubbles: true }));
+  }, text);
+}
+
+async function clickTab(page, title) {
+  const tabs = await page.$$(".tabbutton");
+  for (const tab of tabs) {
+    if ((await tab.evaluate((element) => element.textContent)) === title) {
+      await tab.click();
+      return;
+    }
+  }
+  throw new Error(`no tab "${title}"`);
+}
+
+async function waitRunDone(page, timeout = 600000) {
+  await page.waitForFunction(
+    () => !document.getElementById("cb_Continue").disabled &&
+      !document.getElementById("cb_Reset").disabled,
+    { timeout, polling: 50 });
+}
+
+async function faultBoxText(page) {
+  await page.waitForFunction(() => document.getElementById("faultbox").open, { timeout: 30000 });
+  return page.$eval("#faultbox_text", (element) => element.textContent);
+}
+
+async function closeFaultBox(page) {
+  await page.click("#faultbox_ok");
+  await page.waitForFunction(() => !document.getElementById("faultbox").open, { timeout: 5000 });
+  // The handler that showed the box goes on from the box's close event, a task queued after the
+  // box is closed: a later task runs after it.
+  await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 50)));
+}
+
+// Counts the worker's answers to the handlers in window.quellorAnswers, for the workers started
+// from now on ("End" starts one): a press whose outcome shows nowhere can be waited for.
+async function countAnswers(page) {
+  await page.evaluate(() => {
+    window.quellorAnswers = 0;
+    const setter = Object.getOwnPropertyDescriptor(Worker.prototype, "onmessage").set;
+    Object.defineProperty(Worker.prototype, "onmessage", {
+      configurable: true,
+      set(handler) {
+        setter.call(this, (event) => {
+          handler(event);
+          if (event.data.op === "done") ++window.quellorAnswers;
+        });
+      },
+    });
+  });
+}
+
+async function pressAndWaitForAnswer(page, press) {
+  const before = await page.evaluate(() => window.quellorAnswers);
+  await press();
+  await page.waitForFunction((n) => window.quellorAnswers > n, { timeout: 60000 }, before);
+}
+
+// "End": the tool anew, as at the page's start.
+async function restart(page) {
+  await page.click("#cb_end");
+  await ready(page);
+}
+
+// The canvas's pixels as 0xRRGGBB numbers, row-major.
+async function canvasPixels(page, selector = "#pb_vana") {
+  return page.$eval(selector, (canvas) => {
+    const data = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+    const pixels = [];
+    for (let i = 0; i < data.length; i += 4) pixels.push((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
+    return pixels;
+  });
+}
+
+// A PNG's pixels as 0xRRGGBB numbers, decoded by the browser.
+async function pngPixels(page, file) {
+  const base64 = fs.readFileSync(file).toString("base64");
+  return page.evaluate(async (data) => {
+    const bytes = Uint8Array.from(atob(data), (c) => c.charCodeAt(0));
+    const bitmap = await createImageBitmap(new Blob([bytes], { type: "image/png" }),
+      { colorSpaceConversion: "none", premultiplyAlpha: "none" });
+    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const context = canvas.getContext("2d");
+    context.drawImage(bitmap, 0, 0);
+    const pixels = [];
+    const image = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    for (let i = 0; i < image.length; i += 4) pixels.push((image[i] << 16) | (image[i + 1] << 8) | image[i + 2]);
+    return { width: bitmap.width, height: bitmap.height, pixels };
+  }, base64);
+}
+
+function countDifferent(a, b) {
+  let different = Math.abs(a.length - b.length);
+  for (let i = 0; i < Math.min(a.length, b.length); ++i) if (a[i] !== b[i]) ++different;
+  return different;
+}
+
+module.exports = {
+  options, siteUrlOf, work, solveNative, launch, check, results, finish, run,
+  ready, setText, pasteSheet, clickTab, waitRunDone, faultBoxText, closeFaultBox, countAnswers,
+  pressAndWaitForAnswer, restart, canvasPixels, pngPixels, countDifferent,
+};
