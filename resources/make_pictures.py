@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the window's two pictures: the emblem (202 x 200, 256-colour palette) and the program
 icon MAINICON (32 x 32, 16 colours), both as palette PNGs; and the desktop icons: icons/NxN.png
-(N = 16, 24, 32, 48, 64, 128, 256; RGB) and the scalable icons/quellor.svg.
+(N = 16, 24, 32, 48, 64, 128, 256; RGB) and the scalable icons/quellor.svg; and the web page's app
+icons icons/192x192.png and icons/512x512.png (RGB, row-filtered to keep the page small).
 
 Both show the tank of the default sheet: grounded white walls, the four white electrodes, and the
 relaxed field in the picture's own colours (grey g = V div 39215 uV, blue b = (V div 4901) rem 255),
@@ -241,6 +242,8 @@ def icon(value, fixed, cells):
 
 
 APP_ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
+# The sizes an installable web page names in its manifest.
+WEB_ICON_SIZES = (192, 512)
 
 
 def app_icon_field(value, fixed, cells, inner):
@@ -272,24 +275,33 @@ def app_icon_layout(size):
     return frame, wall, size - 2 * (frame + wall)
 
 
-def png_rgb(width, height, rows):
-    """An 8-bit RGB PNG: rows of (r, g, b)."""
+def png_rgb(width, height, rows, row_filter=0):
+    """An 8-bit RGB PNG: rows of (r, g, b), every row with the PNG filter row_filter (0 none,
+    1 sub, 2 up)."""
     def chunk(kind, data):
         body = kind + data
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
 
     raw = bytearray()
+    previous = bytes(3 * width)
     for row in rows:
-        raw.append(0)  # filter: none
-        for colour in row:
-            raw.extend(colour)
+        line = bytes(channel for colour in row for channel in colour)
+        raw.append(row_filter)
+        if row_filter == 1:  # each byte less the same channel of the pixel to its left
+            raw.extend((line[i] - (line[i - 3] if i >= 3 else 0)) & 0xFF for i in range(len(line)))
+        elif row_filter == 2:  # each byte less the byte above it
+            raw.extend((line[i] - previous[i]) & 0xFF for i in range(len(line)))
+        else:
+            raw.extend(line)
+        previous = line
     header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
             chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
 
 
-def app_icon(value, fixed, cells, size):
-    """size x size, RGB: the slate frame, the white walls and the field."""
+def app_icon(value, fixed, cells, size, row_filters=(0,)):
+    """size x size, RGB: the slate frame, the white walls and the field; the smallest PNG of
+    those with one of row_filters on every row."""
     frame, wall, inner = app_icon_layout(size)
     field = app_icon_field(value, fixed, cells, inner)
     first = frame + wall
@@ -305,7 +317,7 @@ def app_icon(value, fixed, cells, size):
             else:
                 row.append(FRAME)
         rows.append(row)
-    return png_rgb(size, size, rows)
+    return min((png_rgb(size, size, rows, f) for f in row_filters), key=len)
 
 
 def equipotentials(value, level):
@@ -453,10 +465,13 @@ def app_icon_svg(value, fixed, cells):
 
 
 def write_app_icons(out, value, fixed, cells):
-    """icons/NxN.png for the hicolor sizes and icons/quellor.svg."""
+    """icons/NxN.png for the hicolor and the web sizes and icons/quellor.svg."""
     out.mkdir(parents=True, exist_ok=True)
     for size in APP_ICON_SIZES:
         (out / ("%dx%d.png" % (size, size))).write_bytes(app_icon(value, fixed, cells, size))
+    for size in WEB_ICON_SIZES:
+        (out / ("%dx%d.png" % (size, size))).write_bytes(
+            app_icon(value, fixed, cells, size, row_filters=(0, 1, 2)))
     (out / "quellor.svg").write_bytes(app_icon_svg(value, fixed, cells))
 
 
