@@ -74,5 +74,5 @@ emcmake cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "${mail
   -DPNG_PNG_INCLUDE_DIR="$deps/include" -DPNG_LIBRARY="$deps/lib/libpng.a" \
   -DZLIB_INCLUDE_DIR="$deps/include" -DZLIB_LIBRARY="$deps/lib/libz.a" >&2
 cmake --build "$build" -j "$jobs" --target quellor-web >&2
-echo "build-web: the page is $build/site/index.html; the Node solver is node $build/quellor-solve.js --solve" >&2
+echo "build-web: the page is $build/site/index.html, as one file $build/quellor.html; the Node solver is node $build/quellor-solve.js --solve" >&2
 echo "$build/site/index.html"
