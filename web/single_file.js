@@ -76,6 +76,8 @@ function singleFile(site, licence) {
     "connect-src 'none'", "base-uri 'none'", "form-action 'none'"].join("; ");
   html = replaceAll(html, /<meta http-equiv="Content-Security-Policy"\s+content="[^"]*">/g, "policy",
     () => `<meta http-equiv="Content-Security-Policy"\n      content="${policy}">`);
+  const left = html.match(/\b(?:src|href)="(?!data:)[^"]*"/);
+  if (left !== null) throw new Error(`single_file.js: the page still names a file: ${left[0]}`);
   const notice = fs.readFileSync(licence, "utf8").replace(/--/g, "- -");
   return html.replace(/^<html /m, () => `<!-- The page as one file, made by web/single_file.js. Its fonts are subsets of\n` +
     `     Liberation Sans and Serif (SIL Open Font License 1.1) and DejaVu Sans Mono (Bitstream Vera\n` +
