@@ -1,8 +1,8 @@
-// The service worker's list of the site's files: every file of the site folder but sw.js itself,
-// and a version, a hash of their names and contents, so that a deployment that changes any file
-// gets a new cache name and replaces the old one. make_site.js writes it as the first line of
-// site/sw.js; after a deployment edits a file of the folder (the mailbox line of index.html, say),
-// the line is rewritten in place with
+// The service worker's list of the site's files: every file of the site folder but sw.js itself
+// (and hidden ones), as addresses relative to the folder, and a version, a hash of their names
+// and contents, so that a deployment that changes any file gets a new cache name and replaces
+// the old one. make_site.js writes it as the first line of site/sw.js; after a deployment edits
+// a file of the folder (the mailbox line of index.html, say), the line is rewritten in place with
 //   node precache.js SITE_DIR
 // The line: const QUELLOR_PRECACHE = {"version":"<16 hex digits>","files":["LICENSE.txt",…]};
 "use strict";
@@ -14,15 +14,23 @@ const path = require("path");
 const kWorker = "sw.js";
 const kLinePrefix = "const QUELLOR_PRECACHE = ";
 
-// The folder's files, relative, "/"-separated, sorted (the same list on every machine).
+// The folder's files, relative, "/"-separated, sorted (the same list on every machine). Hidden
+// files and folders (a server's .htaccess, say) are the server's, not the page's: a server that
+// refuses them would fail the whole caching.
 function filesOf(dir, prefix = "") {
   const files = [];
   for (const entry of fs.readdirSync(path.join(dir, prefix), { withFileTypes: true })) {
+    if (entry.name.startsWith(".")) continue;
     const name = prefix === "" ? entry.name : `${prefix}/${entry.name}`;
     if (entry.isDirectory()) files.push(...filesOf(dir, name));
     else if (entry.isFile() && name !== kWorker) files.push(name);
   }
   return files.sort();
+}
+
+// A file's address relative to the folder: each part of its name percent-encoded.
+function urlOf(file) {
+  return file.split("/").map(encodeURIComponent).join("/");
 }
 
 // A hash of the files' names and contents: the cache's version.
@@ -38,7 +46,7 @@ function versionOf(dir, files) {
 
 function precacheLine(dir) {
   const files = filesOf(dir);
-  return kLinePrefix + JSON.stringify({ version: versionOf(dir, files), files }) + ";\n";
+  return kLinePrefix + JSON.stringify({ version: versionOf(dir, files), files: files.map(urlOf) }) + ";\n";
 }
 
 // Writes DIR/sw.js: the list's line, then the worker's code.

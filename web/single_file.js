@@ -52,8 +52,8 @@ function checkInline(text, element, name) {
 
 function inlineStyleSheet(site, name) {
   const sheet = siteFile(site, name);
-  const css = fs.readFileSync(sheet, "utf8").replace(/url\(([^)"']+)\)/g,
-    (_, url) => `url(${dataUrl(siteFile(path.dirname(sheet), url))})`);
+  const css = fs.readFileSync(sheet, "utf8").replace(/url\(\s*(["']?)([^)"']+)\1\s*\)/g,
+    (whole, _, url) => (url.startsWith("data:") ? whole : `url(${dataUrl(siteFile(path.dirname(sheet), url))})`));
   return `<style>\n${checkInline(css, "style", name)}</style>`;
 }
 
