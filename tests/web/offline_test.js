@@ -88,12 +88,15 @@ async function accepting(port) {
   });
 }
 
-// `python3 -m http.server` serving dir; stop() ends it and waits until the port is free.
+// `python3 -m http.server` serving dir; stop() ends it and waits until the port is free. A test
+// that fails before stop() leaves no server behind.
 async function serve(dir, port) {
   const server = childProcess.spawn("python3",
     ["-m", "http.server", String(port), "--bind", "127.0.0.1", "--directory", dir],
     { stdio: ["ignore", "ignore", "ignore"] });
   const exited = new Promise((resolve) => server.on("exit", resolve));
+  server.unref();
+  process.on("exit", () => server.kill("SIGTERM"));
   for (let i = 0; !(await accepting(port)); ++i) {
     if (i === 100 || server.exitCode !== null) throw new Error(`http.server on port ${port} did not start`);
     await new Promise((resolve) => setTimeout(resolve, 100));
@@ -179,6 +182,10 @@ async function main() {
   const port = await freePort();
   const origin = `http://127.0.0.1:${port}/`;
   let server = await serve(deployed, port);
+  // Every file of the site but the service worker, as the worker caches them.
+  const siteUrls = fs.readdirSync(deployed, { recursive: true })
+    .filter((name) => fs.statSync(path.join(deployed, name)).isFile() && name !== "sw.js")
+    .map((name) => origin + name.split(path.sep).join("/")).sort();
   const page = watch(await browser.newPage());
   const pageErrors = [];
   page.on("pageerror", (error) => pageErrors.push(error.message));
@@ -226,10 +233,7 @@ async function main() {
       const cache = await caches.open((await caches.keys())[0]);
       return (await cache.keys()).map((request) => request.url).sort();
     });
-    const files = fs.readdirSync(deployed, { recursive: true })
-      .filter((name) => fs.statSync(path.join(deployed, name)).isFile() && name !== "sw.js")
-      .map((name) => origin + name.split(path.sep).join("/")).sort();
-    assert.deepEqual(cached, files);
+    assert.deepEqual(cached, siteUrls);
   });
 
   await server.stop();
@@ -238,6 +242,18 @@ async function main() {
     await page.reload();
     assert.equal(await page.evaluate(() => navigator.serviceWorker.controller !== null), true);
     assert.deepEqual(await shortRoad(page), nativeAnswer);
+  });
+
+  await check("after the road nothing of the user's is cached or stored: the site's files alone", async () => {
+    const kept = await page.evaluate(async () => {
+      const urls = [];
+      for (const name of await caches.keys()) {
+        urls.push(...(await (await caches.open(name)).keys()).map((request) => request.url));
+      }
+      return { urls: urls.sort(), local: localStorage.length, session: sessionStorage.length,
+        cookie: document.cookie };
+    });
+    assert.deepEqual(kept, { urls: siteUrls, local: 0, session: 0, cookie: "" });
   });
 
   await check("fonts: every character the page shows is in its face's subset", async () => {
