@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fast/fast_relax.h"
 #include "line_length.h"
 #include "picture_name.h"
 #include "quellor_version.h"
@@ -160,6 +161,17 @@ bool IsFolder(const std::string& path) {
   return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+// The SIMD targets this machine runs, best first, as --simd names them: "avx2, sse4, ssse3,
+// emu128".
+std::string TargetNames() {
+  std::string names;
+  for (const std::int64_t target : tank::fast::Targets()) {
+    if (!names.empty()) names += ", ";
+    names += tank::fast::TargetOptionName(target);
+  }
+  return names.empty() ? "none" : names;
+}
+
 TParsed UsageError(std::span<const char* const> args, const std::string& reason) {
   TParsed parsed;
   parsed.status = kExitUsage;
@@ -184,6 +196,7 @@ TParsed ParseOptions(std::span<const char* const> args) {
   TOptions options;
   std::string runsText = std::to_string(options.runs);
   std::string kernelName = "fast";
+  std::optional<std::string> simdName;
   bool solveFlag = false;
   bool noProgress = false;
 
@@ -250,6 +263,12 @@ TParsed ParseOptions(std::span<const char* const> args) {
                    OptionText("Neither the two labels nor a progress bar (the answer and the "
                               "exit status stay)"))
           ->group(group));
+  solveOptions.push_back(
+      app.add_option("--simd", simdName,
+                     OptionText("SIMD target of the fast kernel, for benchmarks: one of " +
+                                TargetNames() + " (default: the best this machine runs)"))
+          ->type_name("TARGET")
+          ->group(group));
   solveOptions.push_back(app.add_option("--kernel", kernelName, "Relaxation kernel")
                              ->check(CLI::IsMember({"plain", "fast"}))
                              ->group(""));
@@ -291,6 +310,14 @@ TParsed ParseOptions(std::span<const char* const> args) {
     }
     // An existing folder keeps its name, so that writing says what is wrong with it.
     if (!IsFolder(*options.picturePath)) options.picturePath = *png;
+  }
+  if (simdName) {
+    options.simdTarget = tank::fast::TargetOfOptionName(*simdName);
+    if (options.simdTarget == 0) {
+      return UsageError(args, "--simd " + *simdName +
+                                  ": not a SIMD target that this machine runs; it runs " +
+                                  TargetNames());
+    }
   }
   std::from_chars(runsText.data(), runsText.data() + runsText.size(), options.runs);
   options.kernel = kernelName == "plain" ? tank::TKernel::Plain : tank::TKernel::Fast;

@@ -3,8 +3,9 @@
 //   quellor --solve [OPTIONS] [SHEET]        solves without a window
 //   quellor [--solve] -h|--help|--version
 // The options of the solver: --runs R, --count TEXT, --user TEXT, --password-file FILE,
-// --mailbox ADDR, --picture FILE.png, --grid FILE.csv, --settle, --no-progress, -q/--quiet, and
-// the hidden --kernel plain|fast (for benchmarks).
+// --mailbox ADDR, --picture FILE.png, --grid FILE.csv, --settle, --no-progress, -q/--quiet,
+// --simd TARGET (the fast kernel's SIMD target, for benchmarks and for diagnosing a CPU: a target
+// this build or machine does not run is a usage error), and the hidden --kernel plain|fast.
 //
 // Parsing never exits the process: --help and --version give their text for standard output and
 // status 0; a usage error gives a one-line reason for standard error and status 2. Without
@@ -46,6 +47,7 @@ struct TOptions {
   bool progress = true;  // a progress bar where standard error is a terminal
   bool quiet = false;    // neither the labels nor a progress bar
   tank::TKernel kernel = tank::TKernel::Fast;
+  std::int64_t simdTarget = 0;  // the fast kernel's SIMD target (fast_relax.h); 0: its own choice
 };
 
 struct TParsed {

@@ -186,7 +186,8 @@ void DoRuns(tank::TTank& tank, tank::TSurface& surface, const TOptions& options)
     }
   };
   const std::int32_t N = tank::TextToCount(options.count);
-  const tank::TRelaxSettings relax(options.kernel, {.threadBudget = policy::IdleCpus()});
+  const tank::TRelaxSettings relax(
+      options.kernel, {.threadBudget = policy::IdleCpus(), .target = options.simdTarget});
   try {
     for (std::int32_t run = 1; run <= options.runs; ++run) {
       const std::int32_t maxDelta = tank::RunRelaxation(

@@ -39,8 +39,15 @@ bool ProbeMarksCannotFault(const TTank& tank) {
 }
 
 // About this many sweeps to a batch of unobserved runs: long enough for the fast kernel's threads
-// and its pipeline to pay (a fraction of a second's work), short enough to show progress.
+// and its pipeline to pay (a fraction of a second's work), short enough to show progress. In
+// WebAssembly a tenth of it: the engines have no on-stack replacement for WebAssembly, so a call
+// that loops long stays in the unoptimised code it was entered with, and only later calls run
+// the optimised code; calls of a few thousand sweeps get there after the first.
+#ifdef __EMSCRIPTEN__
+constexpr std::int32_t kUnobservedBatchSweeps = 3000;
+#else
 constexpr std::int32_t kUnobservedBatchSweeps = 30000;
+#endif
 
 std::int32_t WrappingAdd(std::int32_t a, std::int32_t b) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));

@@ -18,6 +18,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "tank_state.h"
@@ -64,5 +66,10 @@ TReport Run(TTank& tank, std::int32_t sweepsPerBatch, int batches, const TBatchD
 // Covers is false for every tank); and a target's name ("AVX2").
 std::vector<std::int64_t> Targets();
 const char* TargetName(std::int64_t target);
+
+// A target as the command line names it: its name in lower case ("avx2", "sse4", "emu128"); and
+// the target among Targets() of that name, 0 when this build or machine runs none of it.
+std::string TargetOptionName(std::int64_t target);
+std::int64_t TargetOfOptionName(std::string_view name);
 
 }  // namespace tank::fast

@@ -8,6 +8,7 @@
 #define HWY_TARGET_INCLUDE "fast/pipeline_entry.h"
 #include "hwy/foreach_target.h"  // IWYU pragma: keep
 // foreach_target.h must come first: it declares the entry points once per target.
+#include "ascii_case.h"
 #include "fast_relax.h"
 #include "hwy/highway.h"
 #include "pipeline.h"
@@ -19,6 +20,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace tank::fast {
@@ -114,6 +117,19 @@ std::vector<std::int64_t> Targets() {
 
 const char* TargetName(std::int64_t target) {
   return hwy::TargetName(target);
+}
+
+std::string TargetOptionName(std::int64_t target) {
+  std::string name = TargetName(target);
+  for (char& c : name) c = LowerAscii(c);
+  return name;
+}
+
+std::int64_t TargetOfOptionName(std::string_view name) {
+  for (const std::int64_t target : Targets()) {
+    if (TargetOptionName(target) == name) return target;
+  }
+  return 0;
 }
 
 std::size_t PipelineLanes(std::int64_t target) {

@@ -39,6 +39,7 @@ void ExpectSame(const TOptions& actual, const TOptions& expected, const char* sh
   EXPECT_EQ(actual.progress, expected.progress) << shows;
   EXPECT_EQ(actual.quiet, expected.quiet) << shows;
   EXPECT_EQ(actual.kernel, expected.kernel) << shows;
+  EXPECT_EQ(actual.simdTarget, expected.simdTarget) << shows;
 }
 
 struct TAccepted {
@@ -123,6 +124,11 @@ const TRefused kRefused[] = {
     {{"--user", "a\nb"}, "line break", "a user id of two lines would split the answer's line"},
     {{"--mailbox", "m\r"}, "line break", "a mailbox with a CR"},
     {{"--kernel", "slow"}, "slow", "an unknown kernel"},
+    {{"--simd", "avx9"},
+     "--simd avx9: not a SIMD target that this machine runs; it runs ",
+     "an unknown target"},
+    {{"--simd", "AVX2"}, "--simd AVX2: not a SIMD target", "targets are named in lower case"},
+    {{"--simd", ""}, "--simd : not a SIMD target", "an empty target"},
     {{"--password", "secret"}, "--password", "no password on the command line"},
     {{"-", "--password-file", "-"}, "cannot both be standard input", "one standard input"},
     {{"--picture", "tank.jpg"},
@@ -143,6 +149,15 @@ TEST(OptionsTest, RefusesTheseWithStatus2) {
   }
 }
 
+TEST(OptionsTest, SimdTakesEveryTargetThisMachineRunsByItsLowerCaseName) {
+  for (const std::int64_t target : tank::fast::Targets()) {
+    const std::string name = tank::fast::TargetOptionName(target);
+    const TParsed parsed = Parse({"--simd", name.c_str()});
+    ASSERT_TRUE(parsed.options.has_value()) << name << ": " << parsed.text;
+    EXPECT_EQ(parsed.options->simdTarget, target) << name;
+  }
+}
+
 TEST(OptionsTest, HelpListsTheOptionsButNotTheHiddenKernel) {
   const TParsed parsed = Parse({"--help"});
   EXPECT_FALSE(parsed.options.has_value());
@@ -151,6 +166,7 @@ TEST(OptionsTest, HelpListsTheOptionsButNotTheHiddenKernel) {
       << parsed.text;
   EXPECT_NE(parsed.text.find("--password-file FILE"), std::string::npos) << parsed.text;
   EXPECT_NE(parsed.text.find("--no-progress"), std::string::npos) << parsed.text;
+  EXPECT_NE(parsed.text.find("--simd TARGET"), std::string::npos) << parsed.text;
   EXPECT_EQ(parsed.text.find("--kernel"), std::string::npos) << parsed.text;
 }
 

@@ -295,6 +295,24 @@ case_plain_and_fast_kernels_give_the_same_answer() {
   cmp -s "$work/plain.csv" "$work/fast.csv" || fail "the grids differ"
 }
 
+# Every SIMD target that --simd offers here gives the default choice's answer and grid; a target
+# the machine does not run is refused with the list of those it does.
+case_every_simd_target_gives_the_same_answer() {
+  solve --runs 3 --count 1000 --grid "$work/default.csv"
+  expect_status 0
+  keep default
+  local offered target
+  solve --simd none-such
+  [ "$status" -eq 2 ] || fail "an unknown target gave exit status $status"
+  offered=$(sed -n 's/.*: not a SIMD target that this machine runs; it runs //p' "$err")
+  [ -n "$offered" ] || fail "the refusal names no target: $(cat "$err")"
+  for target in ${offered//,/ }; do
+    solve --runs 3 --count 1000 --simd "$target" --grid "$work/$target.csv"
+    expect_same_as default
+    cmp -s "$work/default.csv" "$work/$target.csv" || fail "the grid of --simd $target differs"
+  done
+}
+
 case_comma_locale_gives_decimal_commas() {
   # The separator comes from the locale's name, whether or not this machine has it installed.
   solve --runs 2 --count 30
