@@ -1,5 +1,7 @@
 #include "sheet_marks.h"
 
+#include <algorithm>
+#include <iterator>
 #include <unordered_map>
 
 #include "sheet_line.h"
@@ -45,7 +47,8 @@ void AppendJsonString(std::string& json, std::string_view text) {
 std::vector<TSheetMark> SheetMarks(std::span<const std::string> lines) {
   std::vector<tank::TSheetEffect> effects;
   effects.reserve(lines.size());
-  for (const std::string& line : lines) effects.push_back(tank::DescribeSheetLine(line));
+  std::transform(lines.begin(), lines.end(), std::back_inserter(effects),
+                 [](const std::string& line) { return tank::DescribeSheetLine(line); });
   const std::vector<int> overriddenBy = OverridingLines(effects);
   std::vector<TSheetMark> marks;
   for (std::size_t k = 0; k < effects.size(); ++k) {
