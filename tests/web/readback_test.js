@@ -212,6 +212,36 @@ async function main() {
     assert.ok(layout.marksHeight <= layout.memoContent + 1, JSON.stringify(layout));
   });
 
+  await check("the marks wrap as the memo wraps and scroll with it", async () => {
+    const sheet = [];
+    for (let k = 0; k < 60; ++k) {
+      sheet.push(k % 7 === 3 ? `poznamka ${"opsano z ulohy ".repeat(8)}` : cases.sheet[k % cases.sheet.length]);
+    }
+    await driver.pasteSheet(page, sheet.join("\n"));
+    await marksCurrent(page);
+    await page.$eval("#m_VanaSource", (memo) => { memo.scrollTop = memo.scrollHeight; });
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+    const layout = await page.$eval("#m_VanaSource", (memo) => {
+      const style = getComputedStyle(memo);
+      const padding = parseFloat(style.paddingTop) + parseFloat(style.paddingBottom);
+      const content = document.querySelector("#sheet_marks .sheet-marks-content");
+      const lines = document.querySelectorAll("#sheet_marks .sheet-line");
+      const last = lines[lines.length - 1].getBoundingClientRect();
+      const wrapped = lines[3].getBoundingClientRect();
+      return {
+        memoText: memo.scrollHeight - padding, marksText: content.offsetHeight,
+        lastBottom: last.bottom,
+        memoBottom: memo.getBoundingClientRect().top + memo.clientHeight - parseFloat(style.paddingBottom),
+        wrappedLines: Math.round(wrapped.height / parseFloat(style.lineHeight)),
+        scrollTop: memo.scrollTop, clientHeight: memo.clientHeight, scrollHeight: memo.scrollHeight,
+      };
+    });
+    await page.screenshot({ path: path.join(o.artefacts, "readback-scrolled.png") });
+    assert.ok(layout.wrappedLines >= 2, JSON.stringify(layout));
+    assert.ok(Math.abs(layout.memoText - layout.marksText) <= 1, JSON.stringify(layout));
+    assert.ok(Math.abs(layout.lastBottom - layout.memoBottom) <= 1, JSON.stringify(layout));
+  });
+
   await check("a pasted sheet of 100 000 lines leaves the page responsive", async () => {
     const sheet = [];
     while (sheet.length < 100000) sheet.push(...cases.sheet);

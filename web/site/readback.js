@@ -61,12 +61,15 @@
 
   // ---- the lines and their marks -------------------------------------------------------------
 
-  // The line elements go in slices of kSliceLines, which the browser lays out only near the
-  // memo's visible part (content-visibility), and a new sheet's slices are made a few at a time
-  // between the page's other tasks, so that a long sheet holds the page for no longer than a
-  // slice takes.
+  // The line elements go in slices of kSliceLines, and a new sheet's slices are made a few at a
+  // time between the page's other tasks, so that a long sheet holds the page for no longer than a
+  // few slices take. A sheet of more than kLaidOutLines lines is laid out only near the memo's
+  // visible part (content-visibility), as laying out 100 000 lines held Chromium for 1.4 s: there a
+  // slice not yet drawn counts one screen line a line, which puts the marks below a long wrapped
+  // line in such a slice off by its extra screen lines until the slice is scrolled into view.
   const kSliceLines = 500;
   const kSlicesPerTask = 4;
+  const kLaidOutLines = 20000;
 
   let shownLines = []; // the text of each line element, in order
   let shownMarksOf = []; // the marks of each line element (undefined for none), from line 1
@@ -164,6 +167,7 @@
         setTimeout(makeSome, 0);
         return;
       }
+      content.classList.toggle("lazy", lines.length > kLaidOutLines);
       content.replaceChildren(...slices);
       shownLines = lines;
       shownMarksOf = byLine;
