@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "sheet_line.h"
+#include "sheet_marks.h"
 #include "sheet_tip.h"
 
 namespace {
@@ -48,6 +49,8 @@ TSheetHighlighter::TSheetHighlighter(QPlainTextEdit* sheet)
   QColor dimmed = sheet->palette().color(QPalette::Text);
   dimmed.setAlphaF(0.4F);
   dim_.setForeground(dimmed);
+  partial_.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+  partial_.setUnderlineColor(QColor(0xc0, 0x00, 0x00));
   sheet->viewport()->installEventFilter(this);
 }
 
@@ -62,14 +65,22 @@ std::vector<std::string> TSheetHighlighter::SheetLinesOf(const QString& blockTex
   return lines;
 }
 
+void TSheetHighlighter::MarkLine(const tank::TSheetEffect& effect, const std::string& line,
+                                 int start, int length) {
+  if (!effect.Sets()) {
+    if (effect.idle != tank::TSheetIdle::Blank) setFormat(start, length, dim_);
+    return;
+  }
+  if (!SheetLinePartialTip(effect, line).empty()) setFormat(start, length, partial_);
+}
+
 void TSheetHighlighter::highlightBlock(const QString& text) {
   // Nearly every block is one line with nothing to translate: read it as it stands.
   if (std::none_of(text.begin(), text.end(),
                    [](QChar c) { return BreaksLine(c) || c == QChar::Nbsp; })) {
-    const tank::TSheetEffect effect = tank::DescribeSheetLine(text.toStdString());
-    if (!effect.Sets() && effect.idle != tank::TSheetIdle::Blank) {
-      setFormat(0, static_cast<int>(text.size()), dim_);
-    }
+    const std::string line = text.toStdString();
+    const tank::TSheetEffect effect = tank::DescribeSheetLine(line);
+    MarkLine(effect, line, 0, static_cast<int>(text.size()));
     setCurrentBlockState(tank::SheetTargetCode(effect));
     setCurrentBlockUserData(nullptr);
     return;
@@ -81,9 +92,7 @@ void TSheetHighlighter::highlightBlock(const QString& text) {
   for (std::size_t k = 0; k < lines.size(); ++k) {
     const tank::TSheetEffect effect = tank::DescribeSheetLine(lines[k]);
     targets.push_back(tank::SheetTargetCode(effect));
-    if (!effect.Sets() && effect.idle != tank::TSheetIdle::Blank) {
-      setFormat(starts[k], starts[k + 1] - 1 - starts[k], dim_);
-    }
+    MarkLine(effect, lines[k], starts[k], starts[k + 1] - 1 - starts[k]);
   }
   if (targets.size() == 1) {
     setCurrentBlockState(targets.front());
@@ -121,7 +130,8 @@ QString TSheetHighlighter::TipAt(const QTextBlock& block, int positionInBlock) c
   while (line + 1 < static_cast<int>(lines.size()) && positionInBlock >= starts[line + 1]) ++line;
   const tank::TSheetEffect effect = tank::DescribeSheetLine(lines[line]);
   const int overriddenBy = OverridingLine(block, line, tank::SheetTargetCode(effect));
-  return QString::fromStdString(SheetLineTip(effect, overriddenBy));
+  return QString::fromStdString(
+      SheetTooltip(SheetLineTip(effect, overriddenBy), SheetLinePartialTip(effect, lines[line])));
 }
 
 bool TSheetHighlighter::eventFilter(QObject* watched, QEvent* event) {
@@ -133,8 +143,12 @@ bool TSheetHighlighter::eventFilter(QObject* watched, QEvent* event) {
   // The screen line under the mouse, across the memo; none below the last line.
   const QRect cursorLine = sheet_->cursorRect(cursor);
   const QRect place(0, cursorLine.top(), sheet_->viewport()->width(), cursorLine.height());
-  const QString tip =
-      place.contains(help->pos()) ? TipAt(block, cursor.positionInBlock()) : QString();
+  QString tip = place.contains(help->pos()) ? TipAt(block, cursor.positionInBlock()) : QString();
+  // The sheet's own text in the words stays text: a tooltip that looks like markup is shown as
+  // rich text by Qt, so such a one goes as markup with its text escaped.
+  if (tip.contains(QLatin1Char('<')) || tip.contains(QLatin1Char('&'))) {
+    tip = Qt::convertFromPlainText(tip, Qt::WhiteSpaceNormal);
+  }
   if (tip.isEmpty()) {
     QToolTip::hideText();
   } else {

@@ -1,5 +1,7 @@
-// The sheet's marks: m_VanaSource dims each line that will set nothing, and its tooltip says what
-// the line under the mouse sets (sheet_tip.h).
+// The sheet's marks: m_VanaSource dims each line that will set nothing, underlines with a wave
+// each line whose number is read only in part, and its tooltip says what the line under the mouse
+// sets and what of its number is left unread (sheet_tip.h; the page's marks say the same,
+// sheet_marks.h).
 //
 // Each line is read by the core's own DescribeSheetLine (sheet_line.h), block by block as Qt's
 // syntax highlighter works, so that typing re-reads only the lines it touched and a pasted sheet
@@ -15,6 +17,8 @@
 #include <QTextCharFormat>
 #include <string>
 #include <vector>
+
+#include "sheet_line.h"
 
 class QPlainTextEdit;
 
@@ -34,6 +38,8 @@ class TSheetHighlighter : public QSyntaxHighlighter {
 
   // How a dimmed line looks.
   QTextCharFormat DimFormat() const { return dim_; }
+  // How a line whose number is read only in part looks.
+  QTextCharFormat PartialFormat() const { return partial_; }
 
  protected:
   void highlightBlock(const QString& text) override;
@@ -43,7 +49,10 @@ class TSheetHighlighter : public QSyntaxHighlighter {
   // The number (from 1) of the first line after line `line` of `block` that sets item `target`,
   // 0 for none.
   int OverridingLine(const QTextBlock& block, int line, int target) const;
+  // Marks one line of the block being highlighted, from `start` for `length` characters.
+  void MarkLine(const tank::TSheetEffect& effect, const std::string& line, int start, int length);
 
   QPlainTextEdit* sheet_;
   QTextCharFormat dim_;
+  QTextCharFormat partial_;
 };

@@ -1,6 +1,7 @@
 #include "sheet.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "ascii_case.h"
 #include "fault.h"
@@ -46,8 +47,9 @@ Extended Scale(Extended n, std::int64_t k) {
   return n / PowerOfTen(-k);
 }
 
-// Reads "[sign] digits [. digits] [e [sign] digits]"; see TextToExtended.
-Extended ConvertValueText(std::string_view text) {
+// Reads "[sign] digits [. digits] [e [sign] digits]"; see TextToExtended. `stop`: where the form
+// ends, the text's length for a well-formed one.
+Extended ConvertValueText(std::string_view text, std::size_t& stop) {
   std::size_t pos = 0;
   const std::size_t end = text.size();
   bool negative = false;
@@ -71,7 +73,10 @@ Extended ConvertValueText(std::string_view text) {
     std::size_t p = pos + 1;
     bool negativeExponent = false;
     if (p < end && (text[p] == '+' || text[p] == '-')) negativeExponent = text[p++] == '-';
-    if (p >= end || !IsDigit(text[p])) return n;  // no exponent digits: malformed
+    if (p >= end || !IsDigit(text[p])) {  // no exponent digits: malformed
+      stop = pos;
+      return n;
+    }
     for (; p < end && IsDigit(text[p]); ++p) {
       exponent = std::min<std::int64_t>(exponent * 10 + (text[p] - '0'), kExponentLimit);
     }
@@ -79,6 +84,7 @@ Extended ConvertValueText(std::string_view text) {
     pos = p;
   }
   const bool signOnly = pos == 1 && end == 1 && (text[0] == '+' || text[0] == '-');
+  stop = signOnly ? 0 : pos;
   if (pos != end || signOnly) return n;  // malformed: the digits so far, unsigned, unscaled
   const std::int64_t k =
       std::clamp<std::int64_t>(exponent - fractionDigits, -kExponentLimit, kExponentLimit);
@@ -128,9 +134,17 @@ std::vector<std::string> SplitLines(std::string_view text) {
 Extended TextToExtended(std::string_view text) {
   // Out-of-range magnitudes saturate to infinity or 0 silently: the sheet reports nothing.
   const extended::TFlagScope quiet;
-  Extended value = ConvertValueText(text);
+  std::size_t stop = 0;
+  Extended value = ConvertValueText(text, stop);
   Settle(value);
   return value;
+}
+
+std::size_t WellFormedLength(std::string_view text) {
+  const extended::TFlagScope quiet;
+  std::size_t stop = 0;
+  ConvertValueText(text, stop);
+  return stop;
 }
 
 TSheetLine ParseSheetLine(std::string_view wholeLine) {
@@ -152,15 +166,20 @@ TSheetLine ParseSheetLine(std::string_view wholeLine) {
     indexText += c;
   }
   std::string valueText;
+  std::size_t valueBegin = std::string_view::npos;
   for (; pos < end; ++pos) {
     const char c = LowerAscii(text[pos]);
     if (c == ' ' || c == '=') continue;
     if (!IsValueChar(c)) break;
+    if (valueText.empty()) valueBegin = pos;
     valueText += c;
   }
   line.indexFits = IndexValue(indexText, line.index);
   if (!line.indexFits) line.index = 0;
   line.value = TextToExtended(valueText);
+  line.number = std::move(valueText);
+  line.numberBegin = valueBegin == std::string_view::npos ? pos : valueBegin;
+  line.numberEnd = pos;
   return line;
 }
 

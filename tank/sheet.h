@@ -23,6 +23,12 @@ struct TSheetLine {
   std::int32_t index = 0;  // the index digits' value; 0 when there are none
   bool indexFits = true;   // false when the index digits exceed 32 bits (index is then 0)
   Extended value = 0;      // the number, by TextToExtended
+  // The number's characters as read (lower case, blanks and '=' left out), and where they lie in
+  // the line: from the first of them to the character the reading stopped at, which is the first
+  // one not read (both offsets from the line's start; equal where the line has no number).
+  std::string number;
+  std::size_t numberBegin = 0;
+  std::size_t numberEnd = 0;
 };
 
 // "Fi1 = 8.00E+0000[V]" → {"fi", 1, 8.0}; "A = 4.60E+0000[m]" → {"a", 0, 4.6}.
@@ -33,6 +39,11 @@ TSheetLine ParseSheetLine(std::string_view line);
 // "2.53e+0004" → 25300, "2--" → 2, "4.6e" → 46, "-" → 0. Never faults: a magnitude beyond the
 // extended range gives infinity, one below it 0.
 Extended TextToExtended(std::string_view text);
+
+// The length of the part of `text` that TextToExtended reads as a number in the well-formed sense:
+// all of it for a well-formed text, else the part before the character where the form breaks.
+// "2.53e+0004" → 10, "4.6.0" → 3, "2--" → 1, "4.6e" → 3, "-" → 0.
+std::size_t WellFormedLength(std::string_view text);
 
 // Stores every recognised line, in order, into its key's item (SheetKeys(): TankSide, Sigma,
 // Electrode and Probe); leaves every item that no line names as it was.

@@ -17,6 +17,7 @@
 #include "run.h"
 #include "setup.h"
 #include "sheet.h"
+#include "sheet_marks.h"
 #include "surface.h"
 #include "tank_state.h"
 #include "window_start_texts.h"
@@ -40,6 +41,7 @@ struct TState {
   std::string serviceMailbox;
   std::string fault;
   std::string tip;
+  std::string sheetMarks;
 };
 
 TState& State() {
@@ -142,6 +144,11 @@ EMSCRIPTEN_KEEPALIVE const char* quellor_cell_tip(int X, int Y, const char* sepa
   TState& state = State();
   state.tip = tank::OnGrid(X) && tank::OnGrid(Y) ? CellTipText(*state.tank, X, Y, separator) : "";
   return state.tip.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* quellor_sheet_marks(const char* sheet) {
+  State().sheetMarks = SheetMarksJson(SheetMarks(SplitLines(sheet)));
+  return State().sheetMarks.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* quellor_default_sheet() {

@@ -1,6 +1,6 @@
 // The page's entry points into the core: the four handlers of the window ("ReSet", "Iterating",
-// "Make e-mail" and the picture's tooltip) over one tank and one picture surface, as plain C
-// functions for the WebAssembly module that the page's worker runs.
+// "Make e-mail" and the picture's tooltip) and the sheet's marks over one tank and one picture
+// surface, as plain C functions for the WebAssembly module that the page's worker runs.
 //
 // Strings go in as NUL-terminated UTF-8 and come out as pointers into buffers that the module
 // keeps until the next call. A handler returns 0 when it ran to its end and 1 when a fault ended
@@ -46,6 +46,11 @@ int quellor_picture_size();
 
 // The tooltip of picture pixel (X, Y): "Cell (43, 36): 8.000000 V, fixed"; "" off the grid.
 const char* quellor_cell_tip(int X, int Y, const char* separator);
+
+// The marks of the sheet's text, split into lines as quellor_reset splits it, as JSON
+// (sheet_marks.h): [{"line":1,"kind":"sets","title":"A = 4.6 m: tank side"}, …]; the window's
+// sheet tooltips and dimming, line by line.
+const char* quellor_sheet_marks(const char* sheet);
 
 // The 43 lines of the sheet that the memo holds at start, joined by "\n".
 const char* quellor_default_sheet();

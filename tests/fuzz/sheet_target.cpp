@@ -1,4 +1,5 @@
-// The sheet reader under arbitrary bytes: TextToExtended, ParseSheetLine and ApplySheet.
+// The sheet reader under arbitrary bytes: TextToExtended, ParseSheetLine and ApplySheet, and the
+// marks that the window and the page show of a sheet.
 #include <locale.h>
 
 #include <cmath>
@@ -15,6 +16,9 @@
 #include "line_length.h"
 #include "native.h"
 #include "sheet.h"
+#include "sheet_line.h"
+#include "sheet_marks.h"
+#include "sheet_tip.h"
 
 namespace fuzz {
 namespace {
@@ -117,6 +121,13 @@ void CheckParse(const std::string& text, std::size_t blankAt) {
   for (char c : line.name) Check(c >= 'a' && c <= 'z', "a name holds a character outside a..z");
   Check(line.index >= 0, "an index of digits is negative");
   Check(line.indexFits || line.index == 0, "an index beyond 32 bits is not 0");
+  const std::size_t counted = tank::CountedPartOfLine(text).size();
+  Check(line.numberBegin <= line.numberEnd && line.numberEnd <= counted,
+        "the number's place lies outside the line's counted part");
+  Check(line.number.size() <= line.numberEnd - line.numberBegin,
+        "the number holds more characters than its place");
+  Check(tank::WellFormedLength(line.number) <= line.number.size(),
+        "the well-formed part is longer than the number");
 
   if (text.size() < tank::kSheetLineBytes) {
     std::string blanked = text;
@@ -218,6 +229,47 @@ void CheckApply(const std::vector<std::string>& lines) {
   Check(SameParameters(*actual, *expected), "ApplySheet stores other values than the key table");
 }
 
+// True for bytes that are UTF-8 text (no overlong form, no surrogate, nothing beyond U+10FFFF).
+bool IsUtf8(std::string_view text) {
+  for (std::size_t k = 0; k < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[k]);
+    std::size_t length = 1;
+    char32_t code = lead;
+    if (lead >= 0x80) {
+      length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+      if (lead < 0xC2 || lead > 0xF4 || k + length > text.size()) return false;
+      code = lead & (0x7FU >> length);
+      for (std::size_t i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(text[k + i]);
+        if ((next & 0xC0U) != 0x80U) return false;
+        code = (code << 6U) | (next & 0x3FU);
+      }
+      const char32_t least = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+      if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+    }
+    k += length;
+  }
+  return true;
+}
+
+// The marks of any sheet are UTF-8 text, whatever bytes it holds, and a partial read is told
+// only of a line that sets its item.
+void CheckMarks(const std::vector<std::string>& lines) {
+  for (const std::string& text : lines) {
+    const tank::TSheetEffect effect = tank::DescribeSheetLine(text);
+    const std::string partial = SheetLinePartialTip(effect, text);
+    Check(partial.empty() || effect.Sets(), "a line that sets nothing has a partial mark");
+    Check(partial.empty() || partial.starts_with("read as "), "a partial mark's words are odd");
+  }
+  const std::vector<TSheetMark> marks = SheetMarks(lines);
+  for (const TSheetMark& mark : marks) {
+    Check(mark.line >= 1 && static_cast<std::size_t>(mark.line) <= lines.size(),
+          "a mark names no line of the sheet");
+    Check(IsUtf8(mark.title), "a mark's words are not UTF-8 text");
+  }
+  Check(IsUtf8(SheetMarksJson(marks)), "the marks' JSON is not UTF-8 text");
+}
+
 }  // namespace
 
 void SheetTarget(const std::uint8_t* data, std::size_t size) {
@@ -229,6 +281,7 @@ void SheetTarget(const std::uint8_t* data, std::size_t size) {
     blankAt = blankAt * 31 + text.size();
   }
   CheckApply(lines);
+  CheckMarks(lines);
 }
 
 }  // namespace fuzz

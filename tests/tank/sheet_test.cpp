@@ -423,5 +423,42 @@ INSTANTIATE_TEST_SUITE_P(
         IgnoredRow{"typ1 = 2147483648", "a type beyond 32 bits"}),
     RowName{});
 
+// --- where a line's number lies, and how much of it is well formed -------------------------------
+
+struct NumberPlaceRow {
+  const char* line;
+  const char* number;
+  std::size_t begin;
+  std::size_t end;
+  std::size_t wellFormed;  // WellFormedLength of the number's characters
+  const char* what;        // cppcheck-suppress unusedStructMember
+};
+
+class NumberPlaceTest : public ::testing::TestWithParam<NumberPlaceRow> {};
+
+TEST_P(NumberPlaceTest, FindsTheNumberAndWhereItsReadingStops) {
+  const NumberPlaceRow& row = GetParam();
+  const TSheetLine parsed = ParseSheetLine(row.line);
+  EXPECT_EQ(parsed.number, row.number);
+  EXPECT_EQ(parsed.numberBegin, row.begin);
+  EXPECT_EQ(parsed.numberEnd, row.end);
+  EXPECT_EQ(WellFormedLength(parsed.number), row.wellFormed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, NumberPlaceTest,
+    ::testing::Values(
+        NumberPlaceRow{"A = 4.60E+0000[m]", "4.60e+0000", 4, 14, 10, "the number before its unit"},
+        NumberPlaceRow{"A = 4,60E+0000[m]", "4", 4, 5, 1, "a decimal comma stops the reading"},
+        NumberPlaceRow{"typ1 = 2--", "2--", 7, 10, 1,
+                       "the type's minus signs are read, not formed"},
+        NumberPlaceRow{"x1 = 1 2 . 5", "12.5", 5, 12, 4, "blanks inside the number"},
+        NumberPlaceRow{"x1 = 1.5.2", "1.5.2", 5, 10, 3, "a second point breaks the form"},
+        NumberPlaceRow{"A = 4.6e", "4.6e", 4, 8, 3, "an exponent without digits"},
+        NumberPlaceRow{"A = O.5", "", 4, 4, 0, "no number: both ends where the reading stops"},
+        NumberPlaceRow{"A =", "", 3, 3, 0, "no number at the line's end"},
+        NumberPlaceRow{"Fi1 = -", "-", 6, 7, 0, "a sign alone is no number"}),
+    RowName{});
+
 }  // namespace
 }  // namespace tank

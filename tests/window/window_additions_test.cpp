@@ -7,8 +7,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QFileDialog>
 #include <QHelpEvent>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -102,6 +106,10 @@ class TWindowAdditionsTest : public QObject, public window_test::TFormDriver {
   void sheetMarks_data();
   void sheetMarks();
   void sheetMarksFollowTyping();
+  void sheetMarksSharedWithThePage_data();
+  void sheetMarksSharedWithThePage();
+  void partialMarkFollowsTyping();
+  void partialMarkShowsMarkupAsText();
   void longPastedLinesAreCut_data();
   void longPastedLinesAreCut();
 
@@ -451,6 +459,88 @@ void TWindowAdditionsTest::sheetMarksFollowTyping() {
   memo->moveCursor(QTextCursor::Start);
   QCOMPARE(SheetTip(0), QStringLiteral("A = 4.6 m: tank side; overridden by line 44"));
   QToolTip::hideText();
+}
+
+// Whether line `number` (from 0) of the memo carries format `mark` over the whole line.
+bool LineCarries(const QPlainTextEdit* memo, int number, const QTextCharFormat& mark) {
+  const QTextBlock block = memo->document()->findBlockByNumber(number);
+  for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
+    if (range.format == mark && range.start == 0 && range.length == block.length() - 1) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The table that the page's test reads as well (tests/shared/sheet_marks_cases.json).
+void TWindowAdditionsTest::sheetMarksSharedWithThePage_data() {
+  QFile file(QStringLiteral(QUELLOR_SHEET_MARKS_CASES));
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  const QJsonObject cases = QJsonDocument::fromJson(file.readAll()).object();
+  QStringList sheet;
+  for (const QJsonValue& line : cases[QStringLiteral("sheet")].toArray()) sheet << line.toString();
+  QTest::addColumn<QStringList>("sheet");
+  QTest::addColumn<int>("line");  // from 1
+  QTest::addColumn<bool>("dimmed");
+  QTest::addColumn<bool>("partial");
+  QTest::addColumn<QString>("tooltip");
+  for (const QJsonValue& value : cases[QStringLiteral("lines")].toArray()) {
+    const QJsonObject row = value.toObject();
+    QTest::newRow(row[QStringLiteral("what")].toString().toUtf8().constData())
+        << sheet << row[QStringLiteral("line")].toInt() << row[QStringLiteral("dimmed")].toBool()
+        << row[QStringLiteral("partial")].toBool() << row[QStringLiteral("tooltip")].toString();
+  }
+}
+
+void TWindowAdditionsTest::sheetMarksSharedWithThePage() {
+  QFETCH(QStringList, sheet);
+  QFETCH(int, line);
+  QFETCH(bool, dimmed);
+  QFETCH(bool, partial);
+  QFETCH(QString, tooltip);
+  auto* memo = Control<QPlainTextEdit>("m_VanaSource");
+  memo->setPlainText(sheet.join(QLatin1Char('\n')));
+  const auto* marks = memo->document()->findChild<TSheetHighlighter*>();
+  QVERIFY(marks != nullptr);
+  QCOMPARE(LineCarries(memo, line - 1, marks->DimFormat()), dimmed);
+  QCOMPARE(LineCarries(memo, line - 1, marks->PartialFormat()), partial);
+  QCOMPARE(SheetTip(line - 1), tooltip);
+  QToolTip::hideText();
+}
+
+void TWindowAdditionsTest::partialMarkFollowsTyping() {
+  auto* memo = Control<QPlainTextEdit>("m_VanaSource");
+  const auto* marks = memo->document()->findChild<TSheetHighlighter*>();
+  QVERIFY(!LineCarries(memo, 0, marks->PartialFormat()));  // "A = 4.60E+0000[m]"
+  memo->setFocus(Qt::MouseFocusReason);
+  QTextCursor cursor(memo->document()->firstBlock());
+  cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 5);  // "A = 4|.60"
+  memo->setTextCursor(cursor);
+  QTest::keyClick(memo, Qt::Key_Delete);
+  QTest::keyClicks(memo, QStringLiteral(","));
+  QVERIFY(LineCarries(memo, 0, marks->PartialFormat()));
+  QCOMPARE(SheetTip(0), QStringLiteral("A = 4 m: tank side\nread as 4 m; ',60E+0000' after the "
+                                       "number is not read"));
+  QTest::keyClick(memo, Qt::Key_Backspace);
+  QTest::keyClicks(memo, QStringLiteral("."));
+  QVERIFY(!LineCarries(memo, 0, marks->PartialFormat()));
+  QCOMPARE(SheetTip(0), QStringLiteral("A = 4.6 m: tank side"));
+  QCOMPARE(memo->toPlainText(), DefaultSheetLines().join(QLatin1Char('\n')));
+  QToolTip::hideText();
+}
+
+void TWindowAdditionsTest::partialMarkShowsMarkupAsText() {
+  auto* memo = Control<QPlainTextEdit>("m_VanaSource");
+  memo->setPlainText(QStringLiteral("A = 4,<b>6</b>&amp;[m]"));
+  const QString tip = SheetTip(0);
+  QToolTip::hideText();
+  // Shown as rich text with the line's characters escaped: what shows is the words themselves.
+  QVERIFY(Qt::mightBeRichText(tip));
+  QTextDocument shown;
+  shown.setHtml(tip);
+  QCOMPARE(shown.toPlainText(),
+           QStringLiteral("A = 4 m: tank side\nread as 4 m; ',<b>6</b>&amp;' after the number "
+                          "is not read"));
 }
 
 // ---- Lines beyond what the set-up reads ----

@@ -3,9 +3,11 @@
 // core's script (createQuellorCore) in one blob, so that it runs from file:// as well.
 //
 // Requests: {op: "reset", sheet} | {op: "iterate", count} | {op: "mail", page, mailbox, userId,
-// password, separator} | {op: "note", mailbox} | {op: "tip", X, Y, separator}. Answers:
-// {op: "ready", defaultSheet, serviceMailbox}, {op: "progress", position},
-// {op: "done", request, fault, pixels, iterCount, maxDelta, mail, note}, {op: "tip", X, Y, text}.
+// password, separator} | {op: "note", mailbox} | {op: "tip", X, Y, separator} |
+// {op: "marks", sheet, serial}. Answers: {op: "ready", defaultSheet, serviceMailbox},
+// {op: "progress", position}, {op: "done", request, fault, pixels, iterCount, maxDelta, mail,
+// note}, {op: "tip", X, Y, text}, {op: "marks", serial, sheet, marks} (the sheet's marks,
+// sheet_marks.h, for the text that was sent; the page's readback.js asks a worker of its own).
 "use strict";
 
 /* global createQuellorCore */
@@ -69,6 +71,12 @@ function handle(request) {
         op: "tip", X: request.X, Y: request.Y,
         text: withStrings([request.separator],
                           (separator) => text(core._quellor_cell_tip(request.X, request.Y, separator))),
+      });
+      return;
+    case "marks":
+      postMessage({
+        op: "marks", serial: request.serial, sheet: request.sheet,
+        marks: JSON.parse(withStrings([request.sheet], (sheet) => text(core._quellor_sheet_marks(sheet)))),
       });
       return;
     default:
