@@ -24,8 +24,9 @@ constexpr int kLinesAboveNote = 4;  // the third line and one line's gap
 
 void TForm1::AddKeyboardMends() {
   auto* altFilter = new TAltKeyFilter(this);
-  for (QWidget* field : std::initializer_list<QWidget*>{ui.m_VanaSource, ui.e_IterCount,
-                                                        ui.e_userid, ui.e_password, ui.email}) {
+  for (QWidget* field :
+       std::initializer_list<QWidget*>{ui.m_VanaSource, ui.e_IterCount, ui.e_userid, ui.e_password,
+                                       ui.email, ui.Edit1, ui.Edit2, ui.Edit3}) {
     altFilter->Guard(field);
   }
   auto* returnPresses = new TReturnPressesButton(this);

@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "cell_tip.h"
+#include "key_filter.h"
 #include "number_format.h"
 #include "picture.h"
 #include "picture_save.h"
@@ -208,6 +209,9 @@ TLargeView::TLargeView(const tank::TTank& tank, const tank::TSurface& surface, Q
   canvas_->setContextMenuPolicy(Qt::ActionsContextMenu);
   connect(saveAction, &QAction::triggered, this, &TLargeView::SaveImageAs);
   connect(save_, &QPushButton::clicked, this, &TLargeView::SaveImageAs);
+  // Return and Enter press a focused button here as in the main window.
+  auto* returnPresses = new TReturnPressesButton(this);
+  for (QPushButton* button : findChildren<QPushButton*>()) returnPresses->Guard(button);
   askSavePath_ = [this] {
     return AskPngSavePath(this, QStringLiteral("Save image"), QStringLiteral("vana-large.png"));
   };

@@ -6,7 +6,8 @@
 // (view_marks.h); beside it a colour scale of the ramp from 0 to 10 V with its blue bands; below it
 // a status line with the iteration total and the last run's largest change. Its tooltip gives a
 // cell's place in metres as well as its potential. It follows each set-up and run while open
-// (Follow), and "Save image…" writes the enlarged picture with its marks as PNG at the shown scale.
+// (Follow), and "Save image…" writes the enlarged picture with its marks as PNG at the shown scale;
+// Return and Enter press it while it has the focus, as in the main window (key_filter.h).
 // It only reads the tank and the surface: it never draws on pb_vana or changes the tank, and
 // closing it, or leaving it open, changes nothing in the main window (the program still ends when
 // the main window closes).

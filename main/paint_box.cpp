@@ -1,8 +1,10 @@
 #include "paint_box.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPainter>
 #include <QToolTip>
@@ -18,6 +20,7 @@ TPaintBox::TPaintBox(QWidget* parent)
     return AskPngSavePath(this, QStringLiteral("Save picture"), QStringLiteral("vana.png"));
   };
   setContextMenuPolicy(Qt::ActionsContextMenu);
+  setFocusPolicy(Qt::ClickFocus);  // outside the designed tab chain
   addAction(savePicture_);
   connect(savePicture_, &QAction::triggered, this, &TPaintBox::SavePictureAs);
 }
@@ -53,6 +56,24 @@ bool TPaintBox::event(QEvent* event) {
     QToolTip::showText(help->globalPos(), tip, this, QRect(help->pos(), QSize(1, 1)));
   }
   return true;
+}
+
+// The Menu key needs nothing here: the platform turns its press into a context menu request for
+// the focused widget. Shift+F10 is the other key for it, which only widgets that know it serve.
+void TPaintBox::keyPressEvent(QKeyEvent* event) {
+  const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+  if (event->key() != Qt::Key_F10 || modifiers != Qt::ShiftModifier) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  event->accept();
+  if (!event->isAutoRepeat()) OpenMenuFromKeyboard();
+}
+
+void TPaintBox::OpenMenuFromKeyboard() {
+  const QPoint centre = rect().center();
+  QContextMenuEvent request(QContextMenuEvent::Keyboard, centre, mapToGlobal(centre));
+  QCoreApplication::sendEvent(this, &request);
 }
 
 void TPaintBox::SavePictureAs() {
