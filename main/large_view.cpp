@@ -11,9 +11,11 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "cell_tip.h"
+#include "device_pixels.h"
 #include "key_filter.h"
 #include "number_format.h"
 #include "picture.h"
@@ -22,7 +24,7 @@
 namespace {
 
 constexpr int kSurface = tank::TSurface::kSize;
-constexpr int kStartScale = 3;
+constexpr int kStartScale = 3;                          // logical pixels to a cell at the start
 constexpr std::int32_t kScaleTopMicrovolts = 10000000;  // 10 V, the ramp's white end
 
 // A label on a light box, so it reads over any colour of the ramp: to the right of the mark at
@@ -42,6 +44,21 @@ void DrawLabel(QPainter& painter, QPoint centre, int ring, int dy, const QString
   painter.drawText(box, Qt::AlignCenter, text);
 }
 
+// The device pixels surely inside `logical` pixels, wherever the widget starts: at a fractional
+// ratio the picture may move by up to half a device pixel onto a whole one.
+int WholeDevicePixels(int logical, qreal ratio) {
+  const qreal device = logical * ratio;
+  const int whole = static_cast<int>(std::floor(device));
+  return ratio == std::floor(ratio) ? whole : std::max(0, whole - 1);
+}
+
+// The fewest logical pixels that hold `device` whole device pixels as above.
+int LogicalPixelsFor(int device, qreal ratio) {
+  int logical = static_cast<int>(std::ceil(device / ratio));
+  while (WholeDevicePixels(logical, ratio) < device) ++logical;
+  return logical;
+}
+
 }  // namespace
 
 // The enlarged picture and its marks; paints from the surface and the tank on every repaint.
@@ -53,9 +70,22 @@ class TLargeCanvas : public QWidget {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   }
 
-  QSize sizeHint() const override { return {kSurface * kStartScale, kSurface * kStartScale}; }
+  QSize sizeHint() const override {
+    const int start = std::max(1, static_cast<int>(std::floor(kStartScale * devicePixelRatioF())));
+    return SizeForScale(start);
+  }
 
-  int Scale() const { return ViewScale(width(), height()); }
+  // The canvas's logical size that shows the picture at `scale` device pixels to a cell.
+  QSize SizeForScale(int scale) const {
+    const int side = LogicalPixelsFor(kSurface * scale, devicePixelRatioF());
+    return {side, side};
+  }
+
+  // Device pixels to a cell: the most that fit.
+  int Scale() const {
+    const qreal ratio = devicePixelRatioF();
+    return ViewScale(WholeDevicePixels(width(), ratio), WholeDevicePixels(height(), ratio));
+  }
 
   void SetSetUp(bool setUp) { setUp_ = setUp; }
 
@@ -69,6 +99,7 @@ class TLargeCanvas : public QWidget {
     QImage image = picture.scaled(kSurface * scale, kSurface * scale, Qt::IgnoreAspectRatio,
                                   Qt::FastTransformation);
     if (setUp_) DrawMarks(image, scale);
+    image.setDevicePixelRatio(devicePixelRatioF());  // one image pixel to a device pixel
     return image;
   }
 
@@ -86,15 +117,16 @@ class TLargeCanvas : public QWidget {
  protected:
   void paintEvent(QPaintEvent* /*event*/) override {
     QPainter painter(this);
-    painter.drawImage(0, 0, Render(Scale()));
+    DrawOnDevicePixels(painter, Render(Scale()));
   }
 
   bool event(QEvent* event) override {
     if (event->type() != QEvent::ToolTip) return QWidget::event(event);
     const auto* help = static_cast<QHelpEvent*>(event);
     const int scale = Scale();
-    const int X = help->pos().x() / scale;
-    const int Y = help->pos().y() / scale;
+    const qreal ratio = devicePixelRatioF();
+    const int X = static_cast<int>(std::floor(help->pos().x() * ratio)) / scale;
+    const int Y = static_cast<int>(std::floor(help->pos().y() * ratio)) / scale;
     if (!setUp_ || !tank::OnGrid(X) || !tank::OnGrid(Y)) {
       QToolTip::hideText();
       event->ignore();
@@ -103,7 +135,12 @@ class TLargeCanvas : public QWidget {
     const std::string separator = message::DecimalSeparator();
     const QString tip = QString::fromStdString(CellTipText(tank_, X, Y, separator) + "\n" +
                                                CellPlaceText(tank_, X, Y, separator));
-    QToolTip::showText(help->globalPos(), tip, this, QRect(X * scale, Y * scale, scale, scale));
+    const auto logical = [ratio](int device) {
+      return static_cast<int>(std::floor(device / ratio));
+    };
+    const QRect cell(QPoint(logical(X * scale), logical(Y * scale)),
+                     QPoint(logical((X + 1) * scale - 1), logical((Y + 1) * scale - 1)));
+    QToolTip::showText(help->globalPos(), tip, this, cell);
     return true;
   }
 

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QToolTip>
 
+#include "device_pixels.h"
 #include "picture_save.h"
 
 TPaintBox::TPaintBox(QWidget* parent)
@@ -41,7 +42,7 @@ bool TPaintBox::SavePicture(const QString& path) const {
 
 void TPaintBox::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
-  painter.drawImage(0, 0, image_);
+  DrawOnDevicePixels(painter, DeviceImage(image_, devicePixelRatioF()));
 }
 
 bool TPaintBox::event(QEvent* event) {

@@ -1,5 +1,9 @@
 // pb_vana, the tank picture: shows the core's 205 × 205 drawing surface pixel for pixel.
 //
+// On a screen of a fractional device pixel ratio each picture pixel covers a whole number of
+// device pixels, all of its colour (device_pixels.h): at 1.5 they are 2 or 1 wide in turn, the
+// picture keeping its designed logical size.
+//
 // The widget keeps an off-screen copy of the surface, taken by ShowSurface() and painted from on
 // every repaint, so the picture survives being covered or the page being changed; it never draws
 // on its own. Hovering shows a tooltip for the pixel under the mouse (the text comes from the
