@@ -70,9 +70,10 @@ class TLargeCanvas : public QWidget {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   }
 
-  QSize sizeHint() const override {
-    const int start = std::max(1, static_cast<int>(std::floor(kStartScale * devicePixelRatioF())));
-    return SizeForScale(start);
+  QSize sizeHint() const override { return SizeForScale(StartScale()); }
+
+  int StartScale() const {
+    return std::max(1, static_cast<int>(std::floor(kStartScale * devicePixelRatioF())));
   }
 
   // The canvas's logical size that shows the picture at `scale` device pixels to a cell.
@@ -264,6 +265,14 @@ void TLargeView::Follow(const TTankStep& step) {
 
 int TLargeView::Scale() const {
   return canvas_->Scale();
+}
+
+int TLargeView::StartScale() const {
+  return canvas_->StartScale();
+}
+
+QSize TLargeView::SizeForScale(int scale) const {
+  return sizeHint() - canvas_->sizeHint() + canvas_->SizeForScale(scale);
 }
 
 QImage TLargeView::Rendered() const {

@@ -41,6 +41,10 @@ class TLargeView : public QWidget {
 
   // The device pixels to a cell now (at a device pixel ratio of 1, the logical pixels).
   int Scale() const;
+  // The device pixels to a cell at the view's start size, and the view's size (frame excluded)
+  // that shows the picture at `scale` device pixels to a cell.
+  int StartScale() const;
+  QSize SizeForScale(int scale) const;
   // The enlarged picture with its marks, as shown and as saved: 205 · Scale() device pixels
   // across, its device pixel ratio the view's.
   QImage Rendered() const;
