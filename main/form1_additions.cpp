@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QScreen>
+#include <numeric>
 
 #include "form1.h"
 #include "key_filter.h"
@@ -72,9 +73,11 @@ void TForm1::PlaceLargeView() {
   std::vector<QSize> sizes;
   for (int scale = largeView_->StartScale(); scale >= 1; --scale)
     sizes.push_back(largeView_->SizeForScale(scale).grownBy(margins));
-  QRect buttons;
-  for (const QPushButton* button : {ui.cd_Evalute, ui.cb_end, ui.cb_help})
-    buttons |= QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
+  const std::initializer_list<const QPushButton*> row{ui.cd_Evalute, ui.cb_end, ui.cb_help};
+  const QRect buttons =
+      std::accumulate(row.begin(), row.end(), QRect(), [](QRect sum, const QPushButton* button) {
+        return sum | QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
+      });
   const TViewPlace place = PlaceBeside(frame, buttons, screen()->availableGeometry(), sizes);
   largeView_->resize(largeView_->SizeForScale(largeView_->StartScale() - place.size));
   largeView_->move(place.topLeft);

@@ -223,7 +223,8 @@ TLargeView::TLargeView(const tank::TTank& tank, const tank::TSurface& surface, Q
       tank_(tank),
       canvas_(new TLargeCanvas(tank, surface, this)),
       status_(new QLabel(this)),
-      save_(new QPushButton(QStringLiteral("Save image\u2026"), this)) {
+      save_(new QPushButton(QStringLiteral("Save image\u2026"), this)),
+      returnPresses_(new TReturnPressesButton(this)) {
   setObjectName(QStringLiteral("largeView"));
   setWindowTitle(QStringLiteral("Quellor 2000 \u2014 large view"));
   // The main window alone keeps the program running.
@@ -248,8 +249,7 @@ TLargeView::TLargeView(const tank::TTank& tank, const tank::TSurface& surface, Q
   connect(saveAction, &QAction::triggered, this, &TLargeView::SaveImageAs);
   connect(save_, &QPushButton::clicked, this, &TLargeView::SaveImageAs);
   // Return and Enter press a focused button here as in the main window.
-  auto* returnPresses = new TReturnPressesButton(this);
-  for (QPushButton* button : findChildren<QPushButton*>()) returnPresses->Guard(button);
+  for (QPushButton* button : findChildren<QPushButton*>()) returnPresses_->Guard(button);
   askSavePath_ = [this] {
     return AskPngSavePath(this, QStringLiteral("Save image"), QStringLiteral("vana-large.png"));
   };

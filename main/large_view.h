@@ -26,6 +26,7 @@
 class QLabel;
 class QPushButton;
 class TLargeCanvas;
+class TReturnPressesButton;
 
 class TLargeView : public QWidget {
   Q_OBJECT
@@ -63,5 +64,6 @@ class TLargeView : public QWidget {
   TLargeCanvas* canvas_;
   QLabel* status_;
   QPushButton* save_;
+  TReturnPressesButton* returnPresses_;
   TSavePathAsker askSavePath_;
 };

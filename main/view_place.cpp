@@ -54,9 +54,10 @@ TViewPlace PlaceBeside(const QRect& mainFrame, const QRect& keepClear, const QRe
   long long bestCovered = std::numeric_limits<long long>::max();
   for (std::size_t index = 0; index < sizes.size(); ++index) {
     const QSize size = sizes[index];
-    std::vector<QRect> places;
-    for (const QRect& place : Beside(mainFrame, size, available))
-      places.push_back(MovedInto(place, available));
+    const std::array<QRect, 3> beside = Beside(mainFrame, size, available);
+    std::vector<QRect> places(beside.size());
+    std::transform(beside.begin(), beside.end(), places.begin(),
+                   [&available](const QRect& place) { return MovedInto(place, available); });
     for (const QPoint corner : {available.topRight(), available.bottomRight(), available.topLeft(),
                                 available.bottomLeft()}) {
       QRect place(QPoint(), size);
