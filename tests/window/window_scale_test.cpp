@@ -4,13 +4,17 @@
 // in turn, never a blend of two. Both are read back at device resolution, from the widget as it
 // paints itself and from the X server's screen as it shows the window. The surface carries a
 // pattern in which every pixel's colour names its place, so that each device pixel says which
-// picture pixel it shows.
+// picture pixel it shows. The large view's tooltip names the cell whose device pixels lie under
+// the mouse.
 #include <QAction>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QPixmap>
 #include <QScreen>
 #include <QTest>
+#include <QToolTip>
 #include <QWindow>
+#include <QtMath>
 #include <optional>
 
 #include "form1.h"
@@ -93,6 +97,8 @@ class TWindowScaleTest : public QObject, public window_test::TFormDriver {
   void pictureShowsWholeDevicePixels();
   void largeViewCellsAreSquaresOfWholeDevicePixels_data();
   void largeViewCellsAreSquaresOfWholeDevicePixels();
+  void largeViewTooltipNamesTheCellUnderTheMouse_data();
+  void largeViewTooltipNamesTheCellUnderTheMouse();
 
  private:
   TLargeView* OpenLargeView() const;
@@ -206,6 +212,44 @@ void TWindowScaleTest::largeViewCellsAreSquaresOfWholeDevicePixels() {
                              .arg(cell.y())));
     }
   }
+}
+
+void TWindowScaleTest::largeViewTooltipNamesTheCellUnderTheMouse_data() {
+  QTest::addColumn<QPoint>("cell");
+  QTest::addColumn<QPoint>("within");  // device pixels from the cell's top left corner
+  QTest::addColumn<QString>("tip");    // its first line
+  QTest::newRow("an electrode, the middle of its square")
+      << QPoint(40, 36) << QPoint(-1, -1) << QStringLiteral("Cell (40, 36): 8.000000 V, fixed");
+  QTest::newRow("an electrode, its square's first device pixel")
+      << QPoint(40, 36) << QPoint(0, 0) << QStringLiteral("Cell (40, 36): 8.000000 V, fixed");
+  QTest::newRow("the corner cell, its square's last device pixel")
+      << QPoint(0, 0) << QPoint(-2, -2) << QStringLiteral("Cell (0, 0): 0.000000 V, fixed");
+}
+
+void TWindowScaleTest::largeViewTooltipNamesTheCellUnderTheMouse() {
+  QFETCH(QPoint, cell);
+  QFETCH(QPoint, within);
+  QFETCH(QString, tip);
+  Click("cb_Reset");
+  TLargeView* view = OpenLargeView();
+  auto* canvas = view->findChild<QWidget*>(QStringLiteral("largeCanvas"));
+  const int scale = view->Scale();
+  // -1: the middle of the square, -2: its last device pixel.
+  const auto offset = [scale](int value) {
+    return value == -1 ? scale / 2 : value == -2 ? scale - 1 : value;
+  };
+  const QPoint device(cell.x() * scale + offset(within.x()), cell.y() * scale + offset(within.y()));
+  // The logical point whose device pixel that is, the picture's top left on a whole one.
+  const auto logical = [](int devicePixel) { return qCeil(devicePixel / 1.5); };
+  const QPoint place(logical(device.x()), logical(device.y()));
+  if (qFloor(place.x() * 1.5) / scale != cell.x() || qFloor(place.y() * 1.5) / scale != cell.y())
+    QSKIP("no logical point falls on that device pixel");
+  QToolTip::hideText();
+  QHelpEvent help(QEvent::ToolTip, place, canvas->mapToGlobal(place));
+  QApplication::sendEvent(canvas, &help);
+  QVERIFY(help.isAccepted());
+  QCOMPARE(QToolTip::text().section(QLatin1Char('\n'), 0, 0), tip);
+  QToolTip::hideText();
 }
 
 QTEST_MAIN(TWindowScaleTest)
