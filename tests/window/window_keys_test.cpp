@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -17,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <utility>
 
 #include "form1.h"
 #include "large_view.h"
@@ -384,16 +384,17 @@ void TWindowKeysTest::keysOpenThePicturesMenu() {
   QCOMPARE(QApplication::focusWidget(), picture);  // a click gives it the focus
   // Each menu that opens is read and closed; a key that opened it twice would show here.
   QList<QStringList> menusSeen;
-  QPointer<QWidget> lastMenu;
+  bool menuOpen = false;
   QTimer watch;
   connect(&watch, &QTimer::timeout, this, [&] {
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    if (menu == nullptr || menu == lastMenu || !menu->isVisible()) return;
-    lastMenu = menu;
+    const bool wasOpen = std::exchange(menuOpen, menu != nullptr && menu->isVisible());
+    if (!menuOpen || wasOpen) return;
     QStringList entries;
     for (QAction* action : menu->actions()) entries << action->text();
     menusSeen << entries;
     menu->close();
+    menuOpen = false;  // closed at once: a menu seen open at the next tick is another
   });
   watch.start(20);
   if (realKey.isEmpty()) {
