@@ -12,7 +12,8 @@
 // Return presses a focused button (key_filter.h); the sheet marks the lines that set nothing
 // (sheet_highlighter.h) and cuts a line beyond what the set-up reads of it (sheet_line_cut.h);
 // the message memo offers "Copy answer" (mail_copy.h); the picture offers
-// "Open large view…" (large_view.h), which follows every set-up and run; below the memo a note
+// "Open large view…" (large_view.h), which opens beside the window where the screen has room
+// (view_place.h) and follows every set-up and run; below the memo a note
 // says while the answer's first line is the placeholder mailbox (mailbox_note.h). The picture's
 // tooltip stays silent until the first set-up.
 #pragma once
@@ -68,6 +69,7 @@ class TForm1 : public QWidget {
   void AddLargeView();
   void AddMailboxNote();
   void OpenLargeView();
+  void PlaceLargeView();
   // After each set-up and run, faulted or not: the large view follows.
   void FollowTank(const TTankStep& step);
   // The picture's accessible description: the large view's status line for the last step.

@@ -2,6 +2,8 @@
 #include <QAction>
 #include <QGridLayout>
 #include <QLabel>
+#include <QScreen>
+#include <numeric>
 
 #include "form1.h"
 #include "key_filter.h"
@@ -13,6 +15,7 @@
 #include "sheet_line_cut.h"
 #include "tank_global.h"
 #include "view_marks.h"
+#include "view_place.h"
 
 namespace {
 
@@ -24,8 +27,9 @@ constexpr int kLinesAboveNote = 4;  // the third line and one line's gap
 
 void TForm1::AddKeyboardMends() {
   auto* altFilter = new TAltKeyFilter(this);
-  for (QWidget* field : std::initializer_list<QWidget*>{ui.m_VanaSource, ui.e_IterCount,
-                                                        ui.e_userid, ui.e_password, ui.email}) {
+  for (QWidget* field :
+       std::initializer_list<QWidget*>{ui.m_VanaSource, ui.e_IterCount, ui.e_userid, ui.e_password,
+                                       ui.email, ui.Edit1, ui.Edit2, ui.Edit3}) {
     altFilter->Guard(field);
   }
   auto* returnPresses = new TReturnPressesButton(this);
@@ -52,11 +56,31 @@ void TForm1::OpenLargeView() {
   if (largeView_ == nullptr) {
     largeView_ = new TLargeView(Tank(), Surface(), this);
     largeView_->Follow(lastStep_);
-    largeView_->resize(largeView_->sizeHint());
+    PlaceLargeView();
   }
   largeView_->show();
   largeView_->raise();
   largeView_->activateWindow();
+}
+
+// Beside the main window at the largest scale that fits there (view_place.h). The view's frame is
+// not known before it is shown: the main window's stands in for it.
+void TForm1::PlaceLargeView() {
+  const QRect frame = frameGeometry();
+  const QRect inner = geometry();
+  const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(),
+                         frame.right() - inner.right(), frame.bottom() - inner.bottom());
+  std::vector<QSize> sizes;
+  for (int scale = largeView_->StartScale(); scale >= 1; --scale)
+    sizes.push_back(largeView_->SizeForScale(scale).grownBy(margins));
+  const std::initializer_list<const QPushButton*> row{ui.cd_Evalute, ui.cb_end, ui.cb_help};
+  const QRect buttons =
+      std::accumulate(row.begin(), row.end(), QRect(), [](QRect sum, const QPushButton* button) {
+        return sum | QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
+      });
+  const TViewPlace place = PlaceBeside(frame, buttons, screen()->availableGeometry(), sizes);
+  largeView_->resize(largeView_->SizeForScale(largeView_->StartScale() - place.size));
+  largeView_->move(place.topLeft);
 }
 
 void TForm1::FollowTank(const TTankStep& step) {

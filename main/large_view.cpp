@@ -11,9 +11,12 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "cell_tip.h"
+#include "device_pixels.h"
+#include "key_filter.h"
 #include "number_format.h"
 #include "picture.h"
 #include "picture_save.h"
@@ -21,7 +24,7 @@
 namespace {
 
 constexpr int kSurface = tank::TSurface::kSize;
-constexpr int kStartScale = 3;
+constexpr int kStartScale = 3;                          // logical pixels to a cell at the start
 constexpr std::int32_t kScaleTopMicrovolts = 10000000;  // 10 V, the ramp's white end
 
 // A label on a light box, so it reads over any colour of the ramp: to the right of the mark at
@@ -41,6 +44,21 @@ void DrawLabel(QPainter& painter, QPoint centre, int ring, int dy, const QString
   painter.drawText(box, Qt::AlignCenter, text);
 }
 
+// The device pixels surely inside `logical` pixels, wherever the widget starts: at a fractional
+// ratio the picture may move by up to half a device pixel onto a whole one.
+int WholeDevicePixels(int logical, qreal ratio) {
+  const qreal device = logical * ratio;
+  const int whole = static_cast<int>(std::floor(device));
+  return ratio == std::floor(ratio) ? whole : std::max(0, whole - 1);
+}
+
+// The fewest logical pixels that hold `device` whole device pixels as above.
+int LogicalPixelsFor(int device, qreal ratio) {
+  int logical = static_cast<int>(std::ceil(device / ratio));
+  while (WholeDevicePixels(logical, ratio) < device) ++logical;
+  return logical;
+}
+
 }  // namespace
 
 // The enlarged picture and its marks; paints from the surface and the tank on every repaint.
@@ -52,9 +70,23 @@ class TLargeCanvas : public QWidget {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   }
 
-  QSize sizeHint() const override { return {kSurface * kStartScale, kSurface * kStartScale}; }
+  QSize sizeHint() const override { return SizeForScale(StartScale()); }
 
-  int Scale() const { return ViewScale(width(), height()); }
+  int StartScale() const {
+    return std::max(1, static_cast<int>(std::floor(kStartScale * devicePixelRatioF())));
+  }
+
+  // The canvas's logical size that shows the picture at `scale` device pixels to a cell.
+  QSize SizeForScale(int scale) const {
+    const int side = LogicalPixelsFor(kSurface * scale, devicePixelRatioF());
+    return {side, side};
+  }
+
+  // Device pixels to a cell: the most that fit.
+  int Scale() const {
+    const qreal ratio = devicePixelRatioF();
+    return ViewScale(WholeDevicePixels(width(), ratio), WholeDevicePixels(height(), ratio));
+  }
 
   void SetSetUp(bool setUp) { setUp_ = setUp; }
 
@@ -68,6 +100,7 @@ class TLargeCanvas : public QWidget {
     QImage image = picture.scaled(kSurface * scale, kSurface * scale, Qt::IgnoreAspectRatio,
                                   Qt::FastTransformation);
     if (setUp_) DrawMarks(image, scale);
+    image.setDevicePixelRatio(devicePixelRatioF());  // one image pixel to a device pixel
     return image;
   }
 
@@ -85,15 +118,16 @@ class TLargeCanvas : public QWidget {
  protected:
   void paintEvent(QPaintEvent* /*event*/) override {
     QPainter painter(this);
-    painter.drawImage(0, 0, Render(Scale()));
+    DrawOnDevicePixels(painter, Render(Scale()));
   }
 
   bool event(QEvent* event) override {
     if (event->type() != QEvent::ToolTip) return QWidget::event(event);
     const auto* help = static_cast<QHelpEvent*>(event);
     const int scale = Scale();
-    const int X = help->pos().x() / scale;
-    const int Y = help->pos().y() / scale;
+    const qreal ratio = devicePixelRatioF();
+    const int X = static_cast<int>(std::floor(help->pos().x() * ratio)) / scale;
+    const int Y = static_cast<int>(std::floor(help->pos().y() * ratio)) / scale;
     if (!setUp_ || !tank::OnGrid(X) || !tank::OnGrid(Y)) {
       QToolTip::hideText();
       event->ignore();
@@ -102,7 +136,12 @@ class TLargeCanvas : public QWidget {
     const std::string separator = message::DecimalSeparator();
     const QString tip = QString::fromStdString(CellTipText(tank_, X, Y, separator) + "\n" +
                                                CellPlaceText(tank_, X, Y, separator));
-    QToolTip::showText(help->globalPos(), tip, this, QRect(X * scale, Y * scale, scale, scale));
+    const auto logical = [ratio](int device) {
+      return static_cast<int>(std::floor(device / ratio));
+    };
+    const QRect cell(QPoint(logical(X * scale), logical(Y * scale)),
+                     QPoint(logical((X + 1) * scale - 1), logical((Y + 1) * scale - 1)));
+    QToolTip::showText(help->globalPos(), tip, this, cell);
     return true;
   }
 
@@ -184,7 +223,8 @@ TLargeView::TLargeView(const tank::TTank& tank, const tank::TSurface& surface, Q
       tank_(tank),
       canvas_(new TLargeCanvas(tank, surface, this)),
       status_(new QLabel(this)),
-      save_(new QPushButton(QStringLiteral("Save image\u2026"), this)) {
+      save_(new QPushButton(QStringLiteral("Save image\u2026"), this)),
+      returnPresses_(new TReturnPressesButton(this)) {
   setObjectName(QStringLiteral("largeView"));
   setWindowTitle(QStringLiteral("Quellor 2000 \u2014 large view"));
   // The main window alone keeps the program running.
@@ -208,6 +248,8 @@ TLargeView::TLargeView(const tank::TTank& tank, const tank::TSurface& surface, Q
   canvas_->setContextMenuPolicy(Qt::ActionsContextMenu);
   connect(saveAction, &QAction::triggered, this, &TLargeView::SaveImageAs);
   connect(save_, &QPushButton::clicked, this, &TLargeView::SaveImageAs);
+  // Return and Enter press a focused button here as in the main window.
+  for (QPushButton* button : findChildren<QPushButton*>()) returnPresses_->Guard(button);
   askSavePath_ = [this] {
     return AskPngSavePath(this, QStringLiteral("Save image"), QStringLiteral("vana-large.png"));
   };
@@ -223,6 +265,14 @@ void TLargeView::Follow(const TTankStep& step) {
 
 int TLargeView::Scale() const {
   return canvas_->Scale();
+}
+
+int TLargeView::StartScale() const {
+  return canvas_->StartScale();
+}
+
+QSize TLargeView::SizeForScale(int scale) const {
+  return sizeHint() - canvas_->sizeHint() + canvas_->SizeForScale(scale);
 }
 
 QImage TLargeView::Rendered() const {

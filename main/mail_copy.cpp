@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 
 QString AnswerClipboardText(const QPlainTextEdit& memo) {
   const QString text = memo.toPlainText();
@@ -18,6 +19,12 @@ QAction* AddCopyAnswer(QPlainTextEdit& memo) {
   copyAnswer->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   copyAnswer->setShortcutVisibleInContextMenu(true);
   memo.addAction(copyAnswer);
+  // Nothing to copy from an empty memo: the clipboard keeps what it holds.
+  const auto followMemo = [&memo, copyAnswer] {
+    copyAnswer->setEnabled(!memo.document()->isEmpty());
+  };
+  followMemo();
+  QObject::connect(&memo, &QPlainTextEdit::textChanged, copyAnswer, followMemo);
   QObject::connect(copyAnswer, &QAction::triggered, &memo, [&memo] {
     QGuiApplication::clipboard()->setText(AnswerClipboardText(memo), QClipboard::Clipboard);
   });

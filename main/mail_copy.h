@@ -4,6 +4,8 @@
 // The memo's context menu keeps its own entries (Copy, Select All, …) and gets "Copy answer"
 // beside them, with its shortcut Ctrl+Shift+C shown there; the shortcut works while the memo has
 // the focus. The answer is handed over only through the clipboard: nothing is started with it.
+// While the memo is empty the action is disabled (greyed in the menu, the shortcut does nothing),
+// so that it never empties the clipboard; it is enabled again as soon as the memo has text.
 // Memo "a\nb" → clipboard "a\nb\n"; an empty memo → "".
 #pragma once
 

@@ -1,12 +1,15 @@
 #include "paint_box.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPainter>
 #include <QToolTip>
 
+#include "device_pixels.h"
 #include "picture_save.h"
 
 TPaintBox::TPaintBox(QWidget* parent)
@@ -18,6 +21,7 @@ TPaintBox::TPaintBox(QWidget* parent)
     return AskPngSavePath(this, QStringLiteral("Save picture"), QStringLiteral("vana.png"));
   };
   setContextMenuPolicy(Qt::ActionsContextMenu);
+  setFocusPolicy(Qt::ClickFocus);  // outside the designed tab chain
   addAction(savePicture_);
   connect(savePicture_, &QAction::triggered, this, &TPaintBox::SavePictureAs);
 }
@@ -38,7 +42,7 @@ bool TPaintBox::SavePicture(const QString& path) const {
 
 void TPaintBox::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
-  painter.drawImage(0, 0, image_);
+  DrawOnDevicePixels(painter, DeviceImage(image_, devicePixelRatioF()));
 }
 
 bool TPaintBox::event(QEvent* event) {
@@ -53,6 +57,24 @@ bool TPaintBox::event(QEvent* event) {
     QToolTip::showText(help->globalPos(), tip, this, QRect(help->pos(), QSize(1, 1)));
   }
   return true;
+}
+
+// The Menu key needs nothing here: the platform turns its press into a context menu request for
+// the focused widget. Shift+F10 is the other key for it, which only widgets that know it serve.
+void TPaintBox::keyPressEvent(QKeyEvent* event) {
+  const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+  if (event->key() != Qt::Key_F10 || modifiers != Qt::ShiftModifier) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  event->accept();
+  if (!event->isAutoRepeat()) OpenMenuFromKeyboard();
+}
+
+void TPaintBox::OpenMenuFromKeyboard() {
+  const QPoint centre = rect().center();
+  QContextMenuEvent request(QContextMenuEvent::Keyboard, centre, mapToGlobal(centre));
+  QCoreApplication::sendEvent(this, &request);
 }
 
 void TPaintBox::SavePictureAs() {

@@ -1,11 +1,16 @@
 // pb_vana, the tank picture: shows the core's 205 × 205 drawing surface pixel for pixel.
 //
+// On a screen of a fractional device pixel ratio each picture pixel covers a whole number of
+// device pixels, all of its colour (device_pixels.h): at 1.5 they are 2 or 1 wide in turn, the
+// picture keeping its designed logical size.
+//
 // The widget keeps an off-screen copy of the surface, taken by ShowSurface() and painted from on
 // every repaint, so the picture survives being covered or the page being changed; it never draws
 // on its own. Hovering shows a tooltip for the pixel under the mouse (the text comes from the
 // window), and the context menu offers "Save picture…", which writes the shown image as PNG (a
 // bare name gets ".png", another suffix is refused; see picture_save.h). Neither changes the
-// layout.
+// layout. The picture takes the focus by a click only, so that the designed tab chain stays as it
+// is; with the focus, the Menu key and Shift+F10 open its context menu, as a right click does.
 #pragma once
 
 #include <QImage>
@@ -45,9 +50,12 @@ class TPaintBox : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
   bool event(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void SavePictureAs();
+  // The context menu at the picture's centre, as for a keyboard's request.
+  void OpenMenuFromKeyboard();
 
   QImage image_;
   TTipSource tipSource_;

@@ -99,6 +99,8 @@ class TWindowAdditionsTest : public QObject, public window_test::TFormDriver {
 
   void copyAnswerPutsTheMemoOnTheClipboard();
   void copyAnswerSitsBesideTheMemosOwnEntries();
+  void copyAnswerFollowsTheMemo_data();
+  void copyAnswerFollowsTheMemo();
 
   void mailboxNote_data();
   void mailboxNote();
@@ -287,6 +289,43 @@ void TWindowAdditionsTest::copyAnswerPutsTheMemoOnTheClipboard() {
   QCOMPARE(QApplication::clipboard()->text(),
            (lines + QStringList{"Dekuji"}).join(QLatin1Char('\n')) + QLatin1Char('\n'));
   QCOMPARE(MemoLines(memo), lines + QStringList{"Dekuji"});
+}
+
+void TWindowAdditionsTest::copyAnswerFollowsTheMemo_data() {
+  QTest::addColumn<QString>("memoText");
+  QTest::addColumn<bool>("enabled");
+  QTest::addColumn<QString>("clipboard");  // after Ctrl+Shift+C and after the action's trigger
+  QTest::newRow("an empty memo: disabled, the clipboard kept")
+      << QString() << false << QStringLiteral("something older");
+  QTest::newRow("a memo with text: enabled, its lines copied")
+      << QStringLiteral("a\nb") << true << QStringLiteral("a\nb\n");
+  QTest::newRow("one blank line is text: copied as it is")
+      << QStringLiteral(" ") << true << QStringLiteral(" \n");
+}
+
+void TWindowAdditionsTest::copyAnswerFollowsTheMemo() {
+  QFETCH(QString, memoText);
+  QFETCH(bool, enabled);
+  QFETCH(QString, clipboard);
+  ShowPage(kPageMail);
+  auto* memo = Control<QPlainTextEdit>("email");
+  auto* copyAnswer = memo->findChild<QAction*>(QStringLiteral("copyAnswer"));
+  QVERIFY(copyAnswer != nullptr);
+  // Through text and back, so that the state follows each change, not only the start.
+  memo->setPlainText(QStringLiteral("Dekuji"));
+  QVERIFY(copyAnswer->isEnabled());
+  memo->clear();
+  QVERIFY(!copyAnswer->isEnabled());
+  memo->setPlainText(memoText);
+  QCOMPARE(copyAnswer->isEnabled(), enabled);
+  QApplication::clipboard()->setText(QStringLiteral("something older"));
+  memo->setFocus(Qt::MouseFocusReason);
+  QTest::keyClick(memo, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+  QCOMPARE(QApplication::clipboard()->text(), clipboard);
+  QApplication::clipboard()->setText(QStringLiteral("something older"));
+  copyAnswer->trigger();  // a disabled action ignores it, as its menu entry does a click
+  QCOMPARE(QApplication::clipboard()->text(), clipboard);
+  QCOMPARE(memo->toPlainText(), memoText);
 }
 
 // ---- The mailbox and its note ----

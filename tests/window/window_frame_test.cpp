@@ -1,17 +1,21 @@
 // The window's place and outer size under a reparenting window manager, which frames the window
-// some time after it is shown. Starts the window manager named by QUELLOR_TEST_WINDOW_MANAGER on
-// this test's own display, with the arguments in QUELLOR_TEST_WINDOW_MANAGER_ARGS (a theme with a
-// tall title bar, say); skipped where there is none. QUELLOR_TEST_MIN_FRAME_HEIGHT makes sure the
-// theme took: the frame must then be at least that tall.
+// some time after it is shown, and the large view's place beside it. Starts the window manager
+// named by QUELLOR_TEST_WINDOW_MANAGER on this test's own display, with the arguments in
+// QUELLOR_TEST_WINDOW_MANAGER_ARGS (a theme with a tall title bar, say); skipped where there is
+// none. QUELLOR_TEST_MIN_FRAME_HEIGHT makes sure the theme took: the frame must then be at least
+// that tall.
+#include <QAction>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QWidget>
 #include <cstdlib>
 
+#include "large_view.h"
 #include "window_driver.h"
 
 namespace {
@@ -81,6 +85,38 @@ class TWindowFrameTest : public QObject, window_test::TFormDriver {
       const QRect shown(button->mapTo(scroll->viewport(), QPoint(0, 0)), button->size());
       QVERIFY2(scroll->viewport()->rect().contains(shown), bottomRow);
     }
+  }
+
+  // The large view, framed too, opens beside the framed window on the screen, its buttons clear.
+  void largeViewOpensBesideTheFramedWindow() {
+    QVERIFY(form_ != nullptr);
+    auto* open = Control<QWidget>("pb_vana")->findChild<QAction*>(QStringLiteral("openLargeView"));
+    QVERIFY(open != nullptr);
+    open->trigger();
+    auto* view = form_->findChild<TLargeView*>();
+    QVERIFY(view != nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(view->isVisible() && view->frameGeometry().size() != view->size(),
+                             kFrameTimeoutMs);
+    QTest::qWait(200);  // the manager's last move
+    const QRect viewFrame = view->frameGeometry();
+    const QRect available = form_->screen()->availableGeometry();
+    const QString where = QStringLiteral("view %1,%2 %3x%4, window %5,%6 %7x%8")
+                              .arg(viewFrame.x())
+                              .arg(viewFrame.y())
+                              .arg(viewFrame.width())
+                              .arg(viewFrame.height())
+                              .arg(form_->frameGeometry().x())
+                              .arg(form_->frameGeometry().y())
+                              .arg(form_->frameGeometry().width())
+                              .arg(form_->frameGeometry().height());
+    QVERIFY2(available.contains(viewFrame), qPrintable(where));
+    QVERIFY2(!viewFrame.intersects(form_->frameGeometry()), qPrintable(where));
+    for (const char* bottomRow : {"cd_Evalute", "cb_end", "cb_help"}) {
+      auto* button = Control<QPushButton>(bottomRow);
+      QVERIFY2(!viewFrame.intersects(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())),
+               bottomRow);
+    }
+    view->close();
   }
 
   // Once fitted, the window is the user's: a later resize stays, and a window made smaller than

@@ -1,10 +1,13 @@
 // The keyboard in the window's fields and on its buttons: a key pressed with Alt (or Meta) held
-// types nothing into the sheet, the count, the user id, the password or the message, while an AltGr
-// character still types; Return and Enter on a focused button press it. Each case is tried with
+// types nothing into the sheet, the count, the user id, the password, the message or the three
+// fields of "COUL 1", while an AltGr character still types; Return and Enter on a focused button
+// press it, in the main window and in the large view. Each case is tried with
 // Qt Test's key events and, where xdotool is at hand (QUELLOR_TEST_XDOTOOL), with real key presses
 // on this test's X server, the way a user's keyboard delivers them.
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -13,8 +16,10 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <utility>
 
 #include "form1.h"
+#include "large_view.h"
 #include "native.h"
 #include "start_up.h"
 #include "tank_global.h"
@@ -25,6 +30,7 @@ namespace {
 using window_test::MemoLines;
 
 constexpr int kPageQuellor = 0;
+constexpr int kPageCoul = 1;
 constexpr int kPageVana = 2;
 constexpr int kPageMail = 4;
 
@@ -33,11 +39,10 @@ struct TField {
   int page;
 };
 
-const TField kFields[] = {{"m_VanaSource", kPageVana},
-                          {"e_IterCount", kPageVana},
-                          {"e_userid", kPageQuellor},
-                          {"e_password", kPageQuellor},
-                          {"email", kPageMail}};
+const TField kFields[] = {{"m_VanaSource", kPageVana}, {"e_IterCount", kPageVana},
+                          {"e_userid", kPageQuellor},  {"e_password", kPageQuellor},
+                          {"email", kPageMail},        {"Edit1", kPageCoul},
+                          {"Edit2", kPageCoul},        {"Edit3", kPageCoul}};
 
 }  // namespace
 
@@ -61,6 +66,11 @@ class TWindowKeysTest : public QObject, public window_test::TFormDriver {
   void returnPressesTheFocusedButton();
   void realReturnPressesReSet();
   void returnOnEndCloses();
+  void returnPressesTheLargeViewsButton_data();
+  void returnPressesTheLargeViewsButton();
+
+  void keysOpenThePicturesMenu_data();
+  void keysOpenThePicturesMenu();
 
  private:
   QString FieldText(const char* name) const;
@@ -129,6 +139,8 @@ void TWindowKeysTest::altHeldTypesNothing_data() {
       {"Alt+R", Qt::Key_R, "r", Qt::AltModifier, false},
       {"Alt+Shift+R", Qt::Key_R, "R", Qt::AltModifier | Qt::ShiftModifier, false},
       {"Alt+5", Qt::Key_5, "5", Qt::AltModifier, false},
+      {"Alt+E", Qt::Key_E, "e", Qt::AltModifier, false},
+      {"Alt+Shift+H", Qt::Key_H, "H", Qt::AltModifier | Qt::ShiftModifier, false},
       {"Meta+R", Qt::Key_R, "r", Qt::MetaModifier, false},
       {"a plain r still types", Qt::Key_R, "r", Qt::NoModifier, true},
       // On X11 AltGr is the layout's third level, no Alt: Czech AltGr+Q gives a backslash,
@@ -306,6 +318,94 @@ void TWindowKeysTest::returnOnEndCloses() {
   QCOMPARE(QApplication::exec(), 0);
   QVERIFY(closedByReturn);
   QVERIFY(!form_->isVisible());
+}
+
+void TWindowKeysTest::returnPressesTheLargeViewsButton_data() {
+  QTest::addColumn<int>("key");
+  QTest::addColumn<int>("modifiers");
+  QTest::addColumn<bool>("presses");
+  QTest::newRow("Return on Save image asks where")
+      << int(Qt::Key_Return) << int(Qt::NoModifier) << true;
+  QTest::newRow("Enter on Save image asks where")
+      << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true;
+  QTest::newRow("Space still presses Save image")
+      << int(Qt::Key_Space) << int(Qt::NoModifier) << true;
+  QTest::newRow("Ctrl+Return presses nothing")
+      << int(Qt::Key_Return) << int(Qt::ControlModifier) << false;
+}
+
+void TWindowKeysTest::returnPressesTheLargeViewsButton() {
+  QFETCH(int, key);
+  QFETCH(int, modifiers);
+  QFETCH(bool, presses);
+  auto* open = Control<QWidget>("pb_vana")->findChild<QAction*>(QStringLiteral("openLargeView"));
+  QVERIFY(open != nullptr);
+  open->trigger();
+  auto* view = form_->findChild<TLargeView*>();
+  QVERIFY(view != nullptr);
+  QVERIFY(QTest::qWaitForWindowActive(view));
+  int asked = 0;
+  view->SetSavePathAsker([&asked] {
+    ++asked;
+    return QString();  // cancelled: nothing is written
+  });
+  auto* save = view->findChild<QPushButton*>(QStringLiteral("largeSave"));
+  view->activateWindow();
+  QTRY_COMPARE(QApplication::activeWindow(), view);
+  save->setFocus(Qt::TabFocusReason);
+  QTRY_COMPARE(QApplication::focusWidget(), save);
+  QTest::keyClick(save, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+  QCOMPARE(asked == 1, presses);
+  QCOMPARE(QApplication::focusWidget(), save);
+}
+
+// ---- The picture's context menu from the keyboard ----
+
+void TWindowKeysTest::keysOpenThePicturesMenu_data() {
+  QTest::addColumn<int>("key");
+  QTest::addColumn<int>("modifiers");
+  // xdotool's name; empty: Qt Test's event only. The Menu key is tried for real only: the
+  // platform makes its press a context menu request, which Qt Test's key event is not.
+  QTest::addColumn<QString>("realKey");
+  QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier) << QString();
+  QTest::newRow("a real Menu key") << 0 << 0 << QStringLiteral("Menu");
+  QTest::newRow("a real Shift+F10") << 0 << 0 << QStringLiteral("shift+F10");
+}
+
+void TWindowKeysTest::keysOpenThePicturesMenu() {
+  QFETCH(int, key);
+  QFETCH(int, modifiers);
+  QFETCH(QString, realKey);
+  if (!realKey.isEmpty() && xdotool_.isEmpty()) QSKIP("no xdotool to press real keys with");
+  ShowPage(kPageVana);
+  auto* picture = Control<QWidget>("pb_vana");
+  QVERIFY(QTest::qWaitForWindowExposed(picture->window()));
+  QTest::mouseClick(picture, Qt::LeftButton, {}, picture->rect().center());
+  QCOMPARE(QApplication::focusWidget(), picture);  // a click gives it the focus
+  // Each menu that opens is read and closed; a key that opened it twice would show here.
+  QList<QStringList> menusSeen;
+  bool menuOpen = false;
+  QTimer watch;
+  connect(&watch, &QTimer::timeout, this, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    const bool wasOpen = std::exchange(menuOpen, menu != nullptr && menu->isVisible());
+    if (!menuOpen || wasOpen) return;
+    QStringList entries;
+    for (QAction* action : menu->actions()) entries << action->text();
+    menusSeen << entries;
+    menu->close();
+    menuOpen = false;  // closed at once: a menu seen open at the next tick is another
+  });
+  watch.start(20);
+  if (realKey.isEmpty()) {
+    QTest::keyClick(picture, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+  } else {
+    QVERIFY(XdoTool({"key", "--clearmodifiers", realKey}));
+  }
+  QTRY_VERIFY(!menusSeen.isEmpty());
+  QTest::qWait(300);
+  // The mouse's menu, in its order: once, and nothing more.
+  QCOMPARE(menusSeen, (QList<QStringList>{{"Save picture\u2026", "Open large view\u2026"}}));
 }
 
 QTEST_MAIN(TWindowKeysTest)

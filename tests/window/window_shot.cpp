@@ -50,6 +50,8 @@ int main(int argc, char** argv) {
     form.findChild<QAction*>(QStringLiteral("openLargeView"))->trigger();
     auto* view = form.findChild<TLargeView*>();
     if (view == nullptr || !QTest::qWaitForWindowExposed(view)) return 1;
+    // At its start scale, as the README's picture shows it, wherever it opened.
+    view->resize(view->SizeForScale(view->StartScale()));
     QTest::qWait(100);
     return view->grab().save(QString::fromLocal8Bit(argv[1]), "PNG") ? 0 : 1;
   }

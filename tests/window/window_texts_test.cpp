@@ -1,9 +1,11 @@
 // The window's texts that need no display: the application title from the program file's name,
-// the PNG name of a saved picture and the outer size for a frame. The read-outs that the web page
+// the PNG name of a saved picture and the outer size for a frame; beside them the device pixels
+// that a picture pixel covers at a device pixel ratio. The read-outs that the web page
 // shows too are tested in tests/readout.
 #include <QTest>
 
 #include "app_title.h"
+#include "device_pixels.h"
 #include "picture_save.h"
 #include "start_up.h"
 
@@ -17,6 +19,8 @@ class TWindowTextsTest : public QObject {
   void pngFileName();
   void outerSizeForFrame_data();
   void outerSizeForFrame();
+  void deviceImage_data();
+  void deviceImage();
 };
 
 void TWindowTextsTest::applicationTitle_data() {
@@ -87,6 +91,40 @@ void TWindowTextsTest::outerSizeForFrame() {
   QFETCH(QSize, frame);
   QFETCH(QSize, outer);
   QCOMPARE(OuterSizeForFrame(frame, QSize(546, 381)), outer);
+}
+
+void TWindowTextsTest::deviceImage_data() {
+  QTest::addColumn<qreal>("ratio");
+  QTest::addColumn<QList<int>>("widths");  // device pixels of each of 6 picture pixels
+  QTest::newRow("1: the picture as it is") << 1.0 << QList<int>{1, 1, 1, 1, 1, 1};
+  QTest::newRow("2: squares of two") << 2.0 << QList<int>{2, 2, 2, 2, 2, 2};
+  QTest::newRow("1.5: two and one in turn") << 1.5 << QList<int>{2, 1, 2, 1, 2, 1};
+  QTest::newRow("1.25: one two in four") << 1.25 << QList<int>{1, 2, 1, 1, 1, 2};
+  QTest::newRow("1.75: mostly two") << 1.75 << QList<int>{2, 2, 1, 2, 2, 2};
+}
+
+void TWindowTextsTest::deviceImage() {
+  QFETCH(qreal, ratio);
+  QFETCH(QList<int>, widths);
+  // Every pixel a colour of its own, the rows the columns' colours shifted.
+  QImage picture(int(widths.size()), int(widths.size()), QImage::Format_RGB32);
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) picture.setPixel(x, y, qRgb(x * 40, y * 40, 7));
+  }
+  const QImage shown = DeviceImage(picture, ratio);
+  QCOMPARE(shown.devicePixelRatio(), ratio);
+  int y = 0;
+  for (int Y = 0; Y < picture.height(); ++Y) {
+    for (int dy = 0; dy < widths.at(Y); ++dy, ++y) {
+      int x = 0;
+      for (int X = 0; X < picture.width(); ++X) {
+        for (int dx = 0; dx < widths.at(X); ++dx, ++x)
+          QCOMPARE(shown.pixel(x, y), picture.pixel(X, Y));
+      }
+      QCOMPARE(x, shown.width());
+    }
+  }
+  QCOMPARE(y, shown.height());
 }
 
 QTEST_APPLESS_MAIN(TWindowTextsTest)
