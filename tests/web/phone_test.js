@@ -48,11 +48,17 @@ async function tapAt(page, x, y) {
   return point;
 }
 
+// After the next frame's layout, and the size phone.js gives the picture in it (a resize
+// observer's, between layout and paint).
+function nextFrame(page) {
+  return page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+}
+
 // The element's box on screen, scrolled into the screen's middle first. Measured a frame after
 // the scroll: Firefox snaps a scroll's fractional offset to device pixels by then.
 async function scrolledBox(page, selector) {
   await page.$eval(selector, (element) => element.scrollIntoView({ block: "center", inline: "center" }));
-  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+  await nextFrame(page);
   return page.$eval(selector, (element) => {
     const r = element.getBoundingClientRect();
     return { left: r.left, top: r.top, width: r.width, height: r.height };
@@ -76,7 +82,9 @@ const layoutOf = (page) => page.evaluate(() =>
   getComputedStyle(document.documentElement).getPropertyValue("--layout").trim());
 
 // Everything on screen that falls short: buttons and tabs (the title bar's boxes too) below
-// 44 × 44, texts below 14 pixels, and how far the page scrolls sideways.
+// 44 × 44, texts below 14 pixels, how far the page scrolls sideways, and the elements that reach
+// past the screen's sides (the page's body clips them, so they would not scroll but be cut) or
+// a control past its page's sides.
 function shortfalls(page) {
   return page.evaluate((leastTarget, leastText) => {
     const shown = (element) => element.getClientRects().length > 0 &&
@@ -104,7 +112,26 @@ function shortfalls(page) {
     }
     // CSS pixels the page reaches past the screen's visible width (a scroll bar's excluded).
     const visible = Math.min(window.innerWidth, document.documentElement.clientWidth);
-    return { small, tiny: [...tiny], sideways: Math.max(0, document.scrollingElement.scrollWidth - visible) };
+    const cut = [];
+    for (const element of document.querySelectorAll("body *")) {
+      if (!shown(element)) continue;
+      const r = element.getBoundingClientRect();
+      if (r.left < -0.5 || r.right > visible + 0.5) cut.push(`${name(element)} ${r.left.toFixed(1)}..${r.right.toFixed(1)}`);
+    }
+    for (const page of document.querySelectorAll(".page")) {
+      if (!shown(page)) continue;
+      const side = page.getBoundingClientRect();
+      for (const control of page.children) {
+        const r = control.getBoundingClientRect();
+        if (shown(control) && (r.left < side.left - 0.5 || r.right > side.right + 0.5)) {
+          cut.push(`${name(control)} ${r.left.toFixed(1)}..${r.right.toFixed(1)} in ${page.id} ${side.left.toFixed(1)}..${side.right.toFixed(1)}`);
+        }
+      }
+    }
+    return {
+      small, tiny: [...tiny], cut,
+      sideways: Math.max(0, document.scrollingElement.scrollWidth - visible),
+    };
   }, kLeastTarget, kLeastText);
 }
 
@@ -199,8 +226,9 @@ async function main() {
     for (const title of pagesInFront) {
       await check(`${width} px wide, ${title} in front: no sideways scroll, targets of 44 × 44, text of 14 px`, async () => {
         await tap(page, tabSelector(title));
+        await nextFrame(page);
         assert.equal(await layoutOf(page), "phone");
-        assert.deepEqual(await shortfalls(page), { small: [], tiny: [], sideways: 0 });
+        assert.deepEqual(await shortfalls(page), { small: [], tiny: [], cut: [], sideways: 0 });
       });
     }
   }
@@ -231,6 +259,7 @@ async function main() {
       await tap(page, tabSelector("VANA 1"));
       await page.waitForFunction((ratio) => window.devicePixelRatio === ratio, { timeout: 5000 },
         screen.viewport.deviceScaleFactor);
+      await nextFrame(page);
       const fit = await pictureFit(page);
       assert.ok(["pixelated", "crisp-edges"].includes(fit.rendering), fit.rendering);
       assert.ok(Math.abs(fit.height - fit.width) < 0.01, `square: ${fit.width} × ${fit.height}`);
@@ -310,7 +339,7 @@ async function main() {
       return { left: r.left, right: r.right, screenWidth: document.documentElement.clientWidth };
     });
     assert.ok(box.left >= 0 && box.right <= box.screenWidth, `across ${box.left}..${box.right}`);
-    assert.deepEqual(await shortfalls(page), { small: [], tiny: [], sideways: 0 });
+    assert.deepEqual(await shortfalls(page), { small: [], tiny: [], cut: [], sideways: 0 });
     await tap(page, "#faultbox_ok");
     await page.waitForFunction(() => !document.getElementById("faultbox").open, { timeout: 5000 });
   });
@@ -389,8 +418,11 @@ async function main() {
     assert.equal(await page.$eval("#pb_vana_tip", (t) => t.textContent), tappedText);
   });
 
+  // Firefox reports its policy's refusal of the core's first way of loading its code (a data:
+  // address, connect-src 'none'), on any screen; the core then loads it another way.
   await check("no error in the page", async () => {
-    assert.deepEqual(pageErrors.filter((message) => !message.includes("connect-src")), []);
+    assert.deepEqual(pageErrors.filter((message) => !message.startsWith("Content-Security-Policy") ||
+      !message.includes("(connect-src) at data:application/octet-stream")), []);
   });
 
   await browser.close();
