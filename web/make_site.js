@@ -54,7 +54,10 @@ function main() {
   fs.mkdirSync(path.join(o.site, "fonts"), { recursive: true });
   fs.mkdirSync(path.join(o.site, "icons"), { recursive: true });
 
-  for (const file of ["quellor.css", "page.js", "readback.js", "offline.js", "manifest.webmanifest"]) {
+  for (const file of [
+    "quellor.css", "page.js", "readback.js", "phone.css", "phone.js", "offline.js",
+    "manifest.webmanifest",
+  ]) {
     fs.copyFileSync(path.join(o.page, file), path.join(o.site, file));
   }
   for (const file of ["index.html", "window.css"]) {

@@ -63,14 +63,24 @@ function executableOnPath(names, hint) {
   throw new Error(`no ${names[0]} on PATH (${hint})`);
 }
 
-// The browser headless, in English, with a profile of its own. `lang` is the page's locale.
-async function launch(browser, { lang = "en-US" } = {}) {
+// Firefox's touch screen, which it takes from its preferences only: over WebDriver BiDi
+// puppeteer's `hasTouch` (emulation.setTouchOverride) changes neither navigator.maxTouchPoints
+// nor the pointer media features there. A coarse primary pointer, touch events on.
+const kFirefoxTouchScreen = { "ui.primaryPointerCapabilities": 1, "dom.w3c_touch_events.enabled": 1 };
+
+// The browser headless, in English, with a profile of its own. `lang` is the page's locale;
+// `touchScreen` makes Firefox's pointer a touch screen's (Chromium's comes with the viewport's
+// `hasTouch`).
+async function launch(browser, { lang = "en-US", touchScreen = false } = {}) {
   if (browser === "firefox") {
     return puppeteer.launch({
       browser: "firefox",
       executablePath: executableOnPath(["firefox-esr", "firefox"], "apt-get install firefox-esr"),
       headless: true,
-      extraPrefsFirefox: { "intl.accept_languages": lang, "intl.locale.requested": lang },
+      extraPrefsFirefox: {
+        "intl.accept_languages": lang, "intl.locale.requested": lang,
+        ...(touchScreen ? kFirefoxTouchScreen : {}),
+      },
     });
   }
   const args = [

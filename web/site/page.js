@@ -103,16 +103,35 @@
     tipAsked = true;
     worker.postMessage({ op: "tip", X: tipAt.X, Y: tipAt.Y, separator: decimalSeparator() });
   }
-  canvas.addEventListener("mousemove", (event) => {
+  // The cell under a point of the picture, at any size the picture is shown.
+  function tipPlace(event, above) {
     const box = canvas.getBoundingClientRect();
     const X = Math.floor(((event.clientX - box.left) * canvas.width) / box.width);
     const Y = Math.floor(((event.clientY - box.top) * canvas.height) / box.height);
-    tipAt = { X, Y, clientX: event.clientX, clientY: event.clientY };
+    return { X, Y, clientX: event.clientX, clientY: event.clientY, above };
+  }
+  canvas.addEventListener("mousemove", (event) => {
+    tipAt = tipPlace(event, false);
     askTip();
   });
   canvas.addEventListener("mouseleave", () => {
     tipAt = null;
     tip.hidden = true;
+  });
+  // A touch shows the touched cell's tip above the finger, until a touch elsewhere; the mouse
+  // events a browser makes of a tap are left out, as they would move the tip below the finger.
+  document.addEventListener("pointerdown", (event) => {
+    if (event.pointerType !== "touch") return;
+    if (event.target === canvas) {
+      tipAt = tipPlace(event, true);
+      askTip();
+    } else {
+      tipAt = null;
+      tip.hidden = true;
+    }
+  });
+  canvas.addEventListener("touchend", (event) => {
+    if (event.cancelable) event.preventDefault();
   });
 
   function showTip(answer) {
@@ -126,9 +145,14 @@
       return;
     }
     tip.textContent = answer.text;
-    tip.style.left = `${tipAt.clientX + 12}px`;
-    tip.style.top = `${tipAt.clientY + 18}px`;
+    tip.style.left = "0px"; // measured where the whole screen's width is its room
     tip.hidden = false;
+    // Beside the mouse, above a finger; kept on the screen, as a tooltip of the window is.
+    const screenWidth = document.documentElement.clientWidth;
+    const screenHeight = document.documentElement.clientHeight;
+    const top = tipAt.above ? tipAt.clientY - 18 - tip.offsetHeight : tipAt.clientY + 18;
+    tip.style.left = `${Math.max(0, Math.min(tipAt.clientX + 12, screenWidth - tip.offsetWidth))}px`;
+    tip.style.top = `${Math.max(0, Math.min(top, screenHeight - tip.offsetHeight))}px`;
   }
 
   // ---- the progress bar and the labels ------------------------------------------------------
@@ -333,9 +357,19 @@
 
   // ---- a narrow screen: the whole window scaled, never reflowed ----------------------------
 
+  // A phone's touch screen gets phone.css's layout instead, which flows for the screen.
+  function phoneLayout() {
+    return getComputedStyle(document.documentElement).getPropertyValue("--layout").trim() === "phone";
+  }
+
   function fitToScreen() {
     const screen = $("screen");
     const form = $("Form1");
+    if (phoneLayout()) {
+      screen.style.transform = "";
+      document.body.style.height = "";
+      return;
+    }
     const scale = Math.min(1, document.documentElement.clientWidth / (form.offsetWidth + kScreenMargin));
     screen.style.transform = scale < 1 ? `scale(${scale})` : "";
     document.body.style.height = `${Math.ceil((form.offsetHeight + kScreenMargin) * scale)}px`;
