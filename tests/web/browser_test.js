@@ -4,11 +4,11 @@
 // Loads the page from the disk and does the whole road as a user would (a pasted sheet, "ReSet",
 // count 30000, "Iterating", user id and password, "Make e-mail"), after an A = 0 that must show
 // the error box; compares the 18 lines, the labels and the picture's pixels with `quellor --solve`
-// of the same inputs, bit for bit, at the desktop's size and at a phone's (390 × 844); checks the start state, the progress bar's steps, the tooltip,
-// the narrow screen, "End", "Make e-mail" with the e-mail page in front, the page in front after
-// a fault, the focus after a run from the keyboard, the Czech locale's decimal commas, and that no
-// request leaves the folder. Prints
-// the page's speed beside the native one-thread fast kernel's (figures, not checks). Keeps a
+// of the same inputs, bit for bit, at the desktop's size and at a phone's (390 × 844); checks the
+// start state, the progress bar's steps, the tooltip, the narrow screen, "End", "Make e-mail"
+// with the e-mail page in front, the page in front after a fault, the focus after a run from the
+// keyboard, the Czech locale's decimal commas, and that no request leaves the folder. Prints the
+// page's speed beside the native one-thread fast kernel's (figures, not checks). Keeps a
 // screenshot in the artefacts folder.
 "use strict";
 
