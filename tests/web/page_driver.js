@@ -1,8 +1,8 @@
 // What every browser test of the page shares: its command line, the browser (Debian's chromium
 // over the DevTools protocol, or firefox-esr over WebDriver BiDi), the table of checks with its
 // summary and exit status, the native tool beside the page, the helpers that drive the page as a
-// user does, and axe-core in the page. A test file requires this module, makes its checks with `check` and ends with
-// `finish`.
+// user does, and axe-core in the page. A test file requires this module, makes its checks with
+// `check` and ends with `finish`.
 "use strict";
 
 const childProcess = require("child_process");
@@ -114,7 +114,7 @@ async function newPage(handle) {
   return page;
 }
 
-// "Chromium 156.0.8078.159" or "Firefox 153.9.0esr", for the figures' labels.
+// "Chromium 156.0.8078.159" or "Firefox 153.9.0", for the figures' labels.
 async function browserName(handle) {
   const [product, version] = (await handle.version()).split("/");
   return `${/firefox/i.test(product) ? "Firefox" : "Chromium"} ${version || ""}`.trim();
