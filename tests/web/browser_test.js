@@ -1,12 +1,14 @@
-// The page in a real browser: Debian's chromium, headless, driven through the DevTools protocol.
-//   node browser_test.js --site DIR --quellor NATIVE --sheet FILE --artefacts DIR
+// The page in a real browser, headless: Debian's chromium (the DevTools protocol) or firefox-esr
+// (WebDriver BiDi).
+//   node browser_test.js --browser chromium|firefox --site DIR --quellor NATIVE --sheet FILE --artefacts DIR
 // Loads the page from the disk and does the whole road as a user would (a pasted sheet, "ReSet",
 // count 30000, "Iterating", user id and password, "Make e-mail"), after an A = 0 that must show
 // the error box; compares the 18 lines, the labels and the picture's pixels with `quellor --solve`
-// of the same inputs, bit for bit; checks the start state, the progress bar's steps, the tooltip,
-// the narrow screen, "End", "Make e-mail" with the e-mail page in front, the page in front after
-// a fault, the focus after a run from the keyboard, and that no request leaves the folder. Prints
-// the page's speed beside the native one-thread fast kernel's (figures, not checks). Keeps a
+// of the same inputs, bit for bit, at the desktop's size and at a phone's (390 × 844); checks the
+// start state, the progress bar's steps, the tooltip, the narrow screen, "End", "Make e-mail"
+// with the e-mail page in front, the page in front after a fault, the focus after a run from the
+// keyboard, the Czech locale's decimal commas, and that no request leaves the folder. Prints the
+// page's speed beside the native one-thread fast kernel's (figures, not checks). Keeps a
 // screenshot in the artefacts folder.
 "use strict";
 
@@ -19,6 +21,7 @@ const driver = require("./page_driver");
 const {
   check, ready, setText, pasteSheet, clickTab, waitRunDone, faultBoxText, closeFaultBox,
   countAnswers, pressAndWaitForAnswer, restart, canvasPixels, pngPixels, countDifferent, work,
+  moveMouseToPixel,
 } = driver;
 
 const o = driver.options(process.argv, ["site", "quellor", "sheet", "artefacts"]);
@@ -76,6 +79,24 @@ async function mailboxOfSite(browser, url) {
 }
 
 const kNoteText = "Line 1 is a placeholder: replace it with the service's address before sending.";
+
+// The road on a fresh page: the sheet pasted, ReSet, one Iterating of `count`, the user id and
+// password, Make e-mail with VANA 1 in front. The 18 lines.
+async function mailOfRun(page, sheet, count) {
+  await pasteSheet(page, sheet);
+  await page.click("#cb_Reset");
+  await page.waitForFunction(() => !document.getElementById("cb_Continue").disabled);
+  await setText(page, "e_IterCount", count);
+  await page.click("#cb_Continue");
+  await waitRunDone(page);
+  await clickTab(page, "Quellor");
+  await setText(page, "e_userid", kUser);
+  await setText(page, "e_password", kPassword);
+  await clickTab(page, "VANA 1");
+  await page.click("#cd_Evalute");
+  await page.waitForFunction(() => document.getElementById("email").value !== "");
+  return (await page.$eval("#email", (memo) => memo.value)).split("\n");
+}
 
 // ---- the road ---------------------------------------------------------------------------------
 
@@ -272,15 +293,32 @@ async function main() {
     assert.equal(different, 0, `${different} pixels differ`);
   });
 
+  // A phone's screen (390 × 844 CSS pixels): the page scales the window, the answer and the
+  // picture's own pixels stay the desktop's.
+  await check("at a phone's size, 390 × 844: the 18 lines, the labels and the picture's pixels are quellor --solve's", async () => {
+    const phone = await browser.newPage();
+    try {
+      phone.on("request", (request) => requests.push(request.url()));
+      phone.on("pageerror", (error) => pageErrors.push(error.message));
+      await phone.setViewport({ width: 390, height: 844 });
+      await phone.goto(siteUrl + "index.html");
+      await ready(phone);
+      assert.deepEqual(await mailOfRun(phone, sheet, "30000"), nativeLines);
+      assert.deepEqual(await phone.evaluate(() => [document.getElementById("l_IterCount").textContent,
+        document.getElementById("l_MaxDelta").textContent]), native.stderr.replace(/\n$/, "").split("\n"));
+      await clickTab(phone, "VANA 1");
+      const different = countDifferent(await canvasPixels(phone), (await pngPixels(phone, picture)).pixels);
+      assert.equal(different, 0, `${different} pixels differ`);
+    } finally {
+      await phone.close();
+    }
+  });
+
   await check("the tooltip names the cell under the mouse", async () => {
-    const box = await page.$eval("#pb_vana", (canvas) => {
-      const r = canvas.getBoundingClientRect();
-      return { left: r.left, top: r.top };
-    });
-    await page.mouse.move(box.left + 0.5, box.top + 0.5);
+    await moveMouseToPixel(page, "#pb_vana", 0, 0);
     await page.waitForFunction(() => !document.getElementById("pb_vana_tip").hidden);
     assert.equal(await page.$eval("#pb_vana_tip", (t) => t.textContent), "Cell (0, 0): 0.000000 V, fixed");
-    await page.mouse.move(box.left + 100.5, box.top + 100.5);
+    await moveMouseToPixel(page, "#pb_vana", 100, 100);
     await page.waitForFunction(() => document.getElementById("pb_vana_tip").textContent.startsWith("Cell (100, 100)"));
     assert.match(await page.$eval("#pb_vana_tip", (t) => t.textContent),
       /^Cell \(100, 100\): -?[0-9]+\.[0-9]{6} V, free$/);
@@ -371,17 +409,25 @@ async function main() {
     assert.equal(await page.$eval("#l_IterCount", (label) => label.textContent), "Poc.Iteraci = 30000");
   });
 
-  await check("a Czech browser locale gives decimal commas", async () => {
-    const session = await page.createCDPSession();
-    await session.send("Emulation.setLocaleOverride", { locale: "cs-CZ" });
+  // A browser launched in Czech: Firefox takes the locale from the C library's, Chromium from the
+  // DevTools protocol's override of the page (page_driver's launch and newPage). The answer is
+  // quellor --solve's under the Czech locale, byte for byte.
+  await check("a Czech browser locale gives decimal commas: the 18 lines of quellor --solve under cs_CZ", async () => {
+    const expected = solveNative([o.sheet, "--runs", "1", "--count", "300", "--user", kUser,
+      "--password-file", passwordFile], { locale: "cs_CZ.UTF-8" });
+    assert.equal(expected.status, 0, expected.stderr);
+    assert.match(expected.stdout, /^-?[0-9],[0-9]{14}E[+-][0-9]{3,}$/m, "the native tool writes commas");
+    const czechBrowser = await driver.launch(o.browser, { lang: "cs-CZ" });
     try {
-      await page.click("#cd_Evalute");
-      await page.waitForFunction(() => document.getElementById("email").value !== "");
-      const lines = (await page.$eval("#email", (memo) => memo.value)).split("\n");
-      assert.equal(lines.length, 18);
-      for (const line of lines.slice(7)) assert.match(line, /^-?[0-9],[0-9]{14}E[+-][0-9]{3,}$/);
+      const czech = await driver.newPage(czechBrowser);
+      czech.on("request", (request) => requests.push(request.url()));
+      czech.on("pageerror", (error) => pageErrors.push(error.message));
+      await czech.goto(siteUrl + "index.html");
+      await ready(czech);
+      assert.equal(await czech.evaluate(() => new Intl.NumberFormat().resolvedOptions().locale), "cs-CZ");
+      assert.deepEqual(await mailOfRun(czech, sheet, "300"), expected.stdout.replace(/\n$/, "").split("\n"));
     } finally {
-      await session.send("Emulation.setLocaleOverride", {});
+      await czechBrowser.close();
     }
   });
 
@@ -429,7 +475,8 @@ async function main() {
   }
 
   // Pressed from the keyboard again and again: disabling the button during the run must not
-  // leave the focus elsewhere, where the next Space would do something else.
+  // leave the focus elsewhere, where the next Space would do something else. The key is named by
+  // its character, " ", which both protocols know (BiDi has no key named "Space").
   await check("the focus after a run stays on Iterating: Space, Space runs twice", async () => {
     await restart(page);
     const sheetBefore = await page.$eval("#m_VanaSource", (memo) => memo.value);
@@ -437,10 +484,10 @@ async function main() {
     await page.waitForFunction(() => !document.getElementById("cb_Continue").disabled);
     await setText(page, "e_IterCount", "10");
     await page.focus("#cb_Continue");
-    await pressAndWaitForAnswer(page, () => page.keyboard.press("Space"));
+    await pressAndWaitForAnswer(page, () => page.keyboard.press(" "));
     await waitRunDone(page);
     assert.equal(await page.evaluate(() => document.activeElement.id), "cb_Continue");
-    await pressAndWaitForAnswer(page, () => page.keyboard.press("Space"));
+    await pressAndWaitForAnswer(page, () => page.keyboard.press(" "));
     await waitRunDone(page);
     const state = await page.evaluate(() => ({
       focus: document.activeElement.id,
@@ -464,14 +511,25 @@ async function main() {
       m_VanaSource: "Parameter sheet", e_IterCount: "Iteration count", email: "Answer",
       bp_state: "Run progress",
     });
-    // The browser's own tree: the text boxes of the page in front (VANA 1) carry those names.
-    const boxes = [];
-    const walk = (node) => {
-      if (node.role === "textbox") boxes.push(node.name);
-      (node.children || []).forEach(walk);
-    };
-    walk(await page.accessibility.snapshot());
-    assert.deepEqual(boxes, ["Parameter sheet", "Iteration count"]);
+    // Chromium: the browser's own tree, where the text boxes of the page in front (VANA 1) carry
+    // those names. Firefox over BiDi gives no tree: there the names are axe-core's, computed in the
+    // page by the accessible-name rules from the elements' labels, for the text boxes of the page
+    // in front and the picture and the progress bar.
+    if (o.browser === "chromium") {
+      const boxes = [];
+      const walk = (node) => {
+        if (node.role === "textbox") boxes.push(node.name);
+        (node.children || []).forEach(walk);
+      };
+      walk(await page.accessibility.snapshot());
+      assert.deepEqual(boxes, ["Parameter sheet", "Iteration count"]);
+    } else {
+      await driver.injectAxe(page);
+      assert.deepEqual(await driver.axeNames(page, "#VANA1 input, #VANA1 textarea, #pb_vana, #bp_state"), [
+        ["pb_vana", "Tank picture"], ["m_VanaSource", "Parameter sheet"],
+        ["e_IterCount", "Iteration count"], ["bp_state", "Run progress"],
+      ]);
+    }
     const live = await page.evaluate(() => ["l_IterCount", "l_MaxDelta"].map(
       (id) => document.getElementById(id).getAttribute("aria-live")));
     assert.deepEqual(live, ["polite", "polite"]);
@@ -566,6 +624,7 @@ async function main() {
     assert.deepEqual(pageErrors, []);
   });
 
+  const browserLabel = await driver.browserName(browser);
   await browser.close();
 
   // The native fast kernel on one CPU: the solver sizes its threads by the CPUs it may use, so
@@ -575,7 +634,7 @@ async function main() {
   figures.push(["the default job (100 runs of 300)", pageJobSeconds, nativeSeconds([o.sheet])]);
   figures.push(["one run of 30000", pageRunSeconds,
     nativeSeconds([o.sheet, "--runs", "1", "--count", "30000"])]);
-  console.log("\nSpeed (seconds; the page in Chromium headless, once; the native fast kernel on one " +
+  console.log(`\nSpeed (seconds; the page in ${browserLabel} headless, once; the native fast kernel on one ` +
     "thread, whole process, fastest of 3):");
   for (const [what, pageSeconds, nativeSeconds] of figures) {
     console.log(`  ${what.padEnd(36)} page ${pageSeconds.toFixed(2).padStart(6)}   native ${nativeSeconds.toFixed(2).padStart(6)}   ratio ${(pageSeconds / nativeSeconds).toFixed(1)}`);

@@ -1,8 +1,8 @@
 // What every browser test of the page shares: its command line, the browser (Debian's chromium
 // over the DevTools protocol, or firefox-esr over WebDriver BiDi), the table of checks with its
-// summary and exit status, the native tool beside the page, and the helpers that drive the page
-// as a user does. A test file requires this module, makes its checks with `check` and ends with
-// `finish`.
+// summary and exit status, the native tool beside the page, the helpers that drive the page as a
+// user does, and axe-core in the page. A test file requires this module, makes its checks with
+// `check` and ends with `finish`.
 "use strict";
 
 const childProcess = require("child_process");
@@ -35,12 +35,13 @@ const work = fs.mkdtempSync(path.join(os.tmpdir(), "quellor-browser-"));
 
 // ---- the native tool --------------------------------------------------------------------------
 
-function solveNative(quellor, args, { oneCpu = false } = {}) {
+// `locale` is the native tool's LC_ALL (its decimal separator).
+function solveNative(quellor, args, { oneCpu = false, locale = "C" } = {}) {
   const command = oneCpu ? "taskset" : quellor;
   const commandArgs = oneCpu ? ["-c", "0", quellor, "--solve", ...args] : ["--solve", ...args];
   const started = process.hrtime.bigint();
   const run = childProcess.spawnSync(command, commandArgs, {
-    encoding: "utf8", env: { ...process.env, LC_ALL: "C" },
+    encoding: "utf8", env: { ...process.env, LC_ALL: locale },
   });
   const seconds = Number(process.hrtime.bigint() - started) / 1e9;
   return { status: run.status, stdout: run.stdout, stderr: run.stderr, seconds };
@@ -68,20 +69,34 @@ function executableOnPath(names, hint) {
 // nor the pointer media features there. A coarse primary pointer, touch events on.
 const kFirefoxTouchScreen = { "ui.primaryPointerCapabilities": 1, "dom.w3c_touch_events.enabled": 1 };
 
-// The browser headless, in English, with a profile of its own. `lang` is the page's locale;
+// The locale each launched browser was asked for, for `newPage`.
+const launchedLocales = new WeakMap();
+
+// The browser headless, in English, with a profile of its own. `lang` (a BCP 47 tag such as
+// "cs-CZ") is the locale of Intl in its pages (the page's decimal separator). Firefox without a
+// language pack keeps its own locale for Intl whatever it is asked for, but takes the regional
+// one from the environment's `LC_ALL` (checked: cs-CZ and de-DE, installed as a C library locale
+// or not); Chromium headless keeps en-US whatever `--lang` says, and is set per page (`newPage`).
 // `touchScreen` makes Firefox's pointer a touch screen's (Chromium's comes with the viewport's
 // `hasTouch`).
 async function launch(browser, { lang = "en-US", touchScreen = false } = {}) {
   if (browser === "firefox") {
-    return puppeteer.launch({
+    const regional = lang === "en-US" ? { prefs: {}, env: {} } : {
+      prefs: { "intl.regional_prefs.use_os_locales": true },
+      env: { LC_ALL: `${lang.replace("-", "_")}.UTF-8` },
+    };
+    const handle = await puppeteer.launch({
       browser: "firefox",
       executablePath: executableOnPath(["firefox-esr", "firefox"], "apt-get install firefox-esr"),
       headless: true,
+      env: { ...process.env, ...regional.env },
       extraPrefsFirefox: {
-        "intl.accept_languages": lang, "intl.locale.requested": lang,
+        "intl.accept_languages": lang, "intl.locale.requested": lang, ...regional.prefs,
         ...(touchScreen ? kFirefoxTouchScreen : {}),
       },
     });
+    launchedLocales.set(handle, { browser, lang });
+    return handle;
   }
   const args = [
     "--headless=new", "--disable-gpu", "--no-first-run", "--disable-background-networking",
@@ -89,10 +104,30 @@ async function launch(browser, { lang = "en-US", touchScreen = false } = {}) {
     `--user-data-dir=${fs.mkdtempSync(path.join(work, "profile-"))}`, `--lang=${lang}`,
   ];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-  return puppeteer.launch({
+  const handle = await puppeteer.launch({
     executablePath: executableOnPath(["chromium", "chromium-browser"], "apt-get install chromium"),
     headless: true, args, pipe: true,
   });
+  launchedLocales.set(handle, { browser, lang });
+  return handle;
+}
+
+// A new page in the launched browser's locale: in Chromium, the DevTools protocol's override of
+// the page's locale (Intl's); Firefox's pages have it from the launch.
+async function newPage(handle) {
+  const page = await handle.newPage();
+  const { browser, lang } = launchedLocales.get(handle) || { browser: "chromium", lang: "en-US" };
+  if (browser === "chromium" && lang !== "en-US") {
+    const session = await page.createCDPSession();
+    await session.send("Emulation.setLocaleOverride", { locale: lang });
+  }
+  return page;
+}
+
+// "Chromium 156.0.8078.159" or "Firefox 153.9.0", for the figures' labels.
+async function browserName(handle) {
+  const [product, version] = (await handle.version()).split("/");
+  return `${/firefox/i.test(product) ? "Firefox" : "Chromium"} ${version || ""}`.trim();
 }
 
 // ---- the checks -------------------------------------------------------------------------------
@@ -214,6 +249,41 @@ async function restart(page) {
   await ready(page);
 }
 
+// Moves the mouse onto the canvas's pixel (x, y). WebDriver BiDi moves the pointer to whole CSS
+// pixels only (puppeteer rounds there), so the point is the first whole one inside the pixel, not
+// its middle: it lies in the pixel under either protocol.
+async function moveMouseToPixel(page, selector, x, y) {
+  const point = await page.$eval(selector, (canvas, px, py) => {
+    const box = canvas.getBoundingClientRect();
+    const inside = (start, size, count, i) => Math.ceil(start + (i * size) / count);
+    return { x: inside(box.left, box.width, canvas.width, px), y: inside(box.top, box.height, canvas.height, py) };
+  }, x, y);
+  await page.mouse.move(point.x, point.y);
+}
+
+// ---- axe-core -----------------------------------------------------------------------------------
+
+// axe-core's script run in the page through the protocol (Runtime.evaluate, BiDi's
+// script.evaluate): it is no inline script, so the page's CSP, which allows none, stays in force.
+async function injectAxe(page) {
+  await page.evaluate(fs.readFileSync(require.resolve("axe-core/axe.min.js"), "utf8"));
+}
+
+// The names of `selector`'s elements as axe computes them by the accessible-name rules (ARIA's
+// accname: aria-labelledby, aria-label, the label elements, title …), where the browser's own
+// tree is not to be had (Firefox over BiDi). Needs `injectAxe`.
+async function axeNames(page, selector) {
+  return page.evaluate((s) => {
+    window.axe.setup(document);
+    try {
+      return Array.from(document.querySelectorAll(s), (element) => [element.id, window.axe.commons.text
+        .accessibleTextVirtual(window.axe.utils.getNodeFromTree(element))]);
+    } finally {
+      window.axe.teardown();
+    }
+  }, selector);
+}
+
 // The canvas's pixels as 0xRRGGBB numbers, row-major.
 async function canvasPixels(page, selector = "#pb_vana") {
   return page.$eval(selector, (canvas) => {
@@ -251,4 +321,5 @@ module.exports = {
   options, siteUrlOf, work, solveNative, launch, check, results, finish, run,
   ready, setText, pasteSheet, clickTab, waitRunDone, faultBoxText, closeFaultBox, countAnswers,
   pressAndWaitForAnswer, restart, canvasPixels, pngPixels, countDifferent,
+  newPage, browserName, moveMouseToPixel, injectAxe, axeNames,
 };

@@ -1,5 +1,5 @@
-// The page's window against the window's form, in Debian's chromium headless:
-//   node page_matches_form.js --site DIR --ui main/form1.ui --version 0.150
+// The page's window against the window's form, in Debian's chromium or firefox-esr, headless:
+//   node page_matches_form.js --browser chromium|firefox --site DIR --ui main/form1.ui --version 0.150
 // Reads main/form1.ui itself (the browser's XML parser, not the page's renderer) and demands of
 // every control of the form: the page's element with the control's name, at the control's place
 // (pixels from its parent's top-left corner) and size, with its text, font and start state; the
@@ -17,8 +17,9 @@ const o = driver.options(process.argv, ["site", "ui", "version"]);
 
 // A label that sizes itself to its text is as wide as its text in the page's face, which is not
 // the face the form was designed in, and the designed widths are the original faces' rendering:
-// measured in Chromium, the two titles are 7.3 % narrower (242 against 261 pixels), the other
-// labels 2 to 4 % wider (Label6 500 against 487). Its place and height (the line's) are exact.
+// measured in Chromium and Firefox alike, the two titles are 7.3 % narrower (242 against 261
+// pixels), the other labels 2 to 4 % wider (Label6 500 against 487). Its place and height (the
+// line's) are exact.
 const kAutoSizeWidthTolerance = 0.08; // of the form's width
 
 // The page's faces for the form's designed ones (the window picks the same: main/window_fonts.cpp).

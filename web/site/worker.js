@@ -94,9 +94,11 @@ onmessage = (event) => {
   handle(event.data);
 };
 
+// The core's module is compiled from its inlined bytes at once (web/CMakeLists.txt): the factory
+// returns the module itself, whose `ready` resolves once its runtime has started.
 createQuellorCore({
   onProgress: (position) => postMessage({ op: "progress", position }),
-}).then((module) => {
+}).ready.then((module) => {
   core = module;
   postMessage({
     op: "ready",
