@@ -2,7 +2,7 @@
 """Draws the window's two pictures: the emblem (202 x 200, 256-colour palette) and the program
 icon MAINICON (32 x 32, 16 colours), both as palette PNGs; and the desktop icons: icons/NxN.png
 (N = 16, 24, 32, 48, 64, 128, 256; RGB) and the scalable icons/quellor.svg; and the web page's app
-icons icons/192x192.png and icons/512x512.png (RGB, row-filtered to keep the page small).
+icon icons/192x192.png (RGB, row-filtered to keep the page small; larger sizes take the SVG).
 
 Both show the tank of the default sheet: grounded white walls, the four white electrodes, and the
 relaxed field in the picture's own colours (grey g = V div 39215 uV, blue b = (V div 4901) rem 255),
@@ -243,7 +243,7 @@ def icon(value, fixed, cells):
 
 APP_ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
 # The sizes an installable web page names in its manifest.
-WEB_ICON_SIZES = (192, 512)
+WEB_ICON_SIZES = (192,)
 
 
 def app_icon_field(value, fixed, cells, inner):

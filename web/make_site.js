@@ -67,7 +67,7 @@ function main() {
     fs.copyFileSync(path.join(o.resources, file), path.join(o.site, file));
   }
   // The app icons the manifest names.
-  for (const file of ["192x192.png", "512x512.png"]) {
+  for (const file of ["192x192.png", "quellor.svg"]) {
     fs.copyFileSync(path.join(o.resources, "icons", file), path.join(o.site, "icons", file));
   }
   fs.copyFileSync(o.licence, path.join(o.site, "LICENSE.txt"));

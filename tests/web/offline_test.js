@@ -195,8 +195,9 @@ async function main() {
     assert.equal(manifest.name, "Quellor 2000");
     assert.equal(typeof manifest.short_name, "string");
     assert.deepEqual([manifest.start_url, manifest.scope, manifest.display], [".", ".", "standalone"]);
-    const sizes = manifest.icons.filter((icon) => icon.type === "image/png").map((icon) => icon.sizes);
-    assert.ok(sizes.includes("192x192") && sizes.includes("512x512"), `icons of ${sizes}`);
+    // A 192-pixel PNG for the launchers that take bitmaps, the vector icon for every larger size.
+    const icons = manifest.icons.map((icon) => `${icon.type} ${icon.sizes}`);
+    assert.ok(icons.includes("image/png 192x192") && icons.includes("image/svg+xml any"), `icons ${icons}`);
     await page.goto(`${origin}index.html`);
     await ready(page);
     const link = await page.$eval('link[rel="manifest"]', (element) => element.href);
@@ -212,7 +213,8 @@ async function main() {
         image.onerror = () => resolve("no picture");
         image.src = src;
       }), new URL(icon.src, `${origin}manifest.webmanifest`).href);
-      assert.equal(size, icon.sizes, icon.src);
+      if (icon.sizes === "any") assert.match(size, /^[1-9][0-9]*x[1-9][0-9]*$/, icon.src);
+      else assert.equal(size, icon.sizes, icon.src);
     }
   });
 
