@@ -32,7 +32,7 @@ function main() {
   fs.rmSync(o.site, { recursive: true, force: true });
   fs.mkdirSync(path.join(o.site, "fonts"), { recursive: true });
 
-  for (const file of ["quellor.css", "page.js"]) {
+  for (const file of ["quellor.css", "page.js", "large_view.css", "large_view.js", "copy_answer.js"]) {
     fs.copyFileSync(path.join(o.page, file), path.join(o.site, file));
   }
   for (const file of ["index.html", "window.css"]) {
