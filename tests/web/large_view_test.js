@@ -59,6 +59,14 @@ async function viewState(page) {
   });
 }
 
+// Whether the window's bottom lies below the page's body, or the body scrolls.
+async function wholeWindow(page) {
+  return page.evaluate(() => ({
+    cut: document.getElementById("Form1").getBoundingClientRect().bottom > document.body.getBoundingClientRect().bottom,
+    scrolls: document.body.scrollHeight > document.body.clientHeight,
+  }));
+}
+
 // Presses the keys together. WebDriver BiDi has no menu key: in Firefox the picture gets the key's
 // events made by the page instead.
 async function pressKeys(page, keys) {
@@ -230,6 +238,7 @@ async function checkPage(browser) {
     const overlaps = boxes.button.left < boxes.window.right && boxes.button.right > boxes.window.left &&
       boxes.button.top < boxes.window.bottom && boxes.button.bottom > boxes.window.top;
     assert.ok(!overlaps, `the button ${JSON.stringify(boxes.button)} lies on the window ${JSON.stringify(boxes.window)}`);
+    assert.deepEqual(await wholeWindow(page), { cut: false, scrolls: false });
     // A click on the page's top left corner starts the Tab key's walk at the document's start.
     await page.mouse.click(2, 2);
     await page.keyboard.press("Tab");
@@ -581,6 +590,8 @@ async function checkPage(browser) {
       return [id, box.width >= 44 && box.height >= 44];
     }));
     assert.deepEqual(sizes.filter(([, large]) => !large), []);
+    // The scaled window's body scrolls by its unscaled height already: only the cut counts here.
+    assert.equal((await wholeWindow(page)).cut, false);
     await page.screenshot({ path: path.join(o.artefacts, "narrow.png") });
     await closeWithEscape(page);
   });

@@ -60,6 +60,7 @@
   const additions = element("div", { id: "window_additions", class: "additions" },
     [openButton, pictureStatus]);
   document.body.prepend(additions);
+  window.dispatchEvent(new Event("resize")); // page.js fits the page to the window again, row and all
   picture.setAttribute("aria-describedby", "pb_vana_status");
   // Focusable by a click (for the menu key), outside the Tab key's round of the window.
   picture.tabIndex = -1;

@@ -342,7 +342,9 @@
     const form = $("Form1");
     const scale = Math.min(1, document.documentElement.clientWidth / (form.offsetWidth + kScreenMargin));
     screen.style.transform = scale < 1 ? `scale(${scale})` : "";
-    document.body.style.height = `${Math.ceil((form.offsetHeight + kScreenMargin) * scale)}px`;
+    // Below whatever the page shows above the window (large_view.js's row).
+    document.body.style.height =
+      `${Math.ceil(screen.offsetTop + (form.offsetHeight + kScreenMargin) * scale)}px`;
   }
   window.addEventListener("resize", fitToScreen);
   fitToScreen();
