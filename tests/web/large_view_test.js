@@ -3,7 +3,8 @@
 //                           --artefacts DIR
 // The large view (opened from its button, from the picture's context menu with the mouse and
 // from the keyboard; its whole-number scale and its enlarged cells against the small picture;
-// the marks' texts against `quellor --solve`'s answer; the status line after set-ups and runs and
+// the marks' texts against `quellor --solve`'s answer, with decimal commas in a Czech locale
+// (Chromium), following a run while open; the status line after set-ups and runs and
 // "settled" once a run changes nothing, which the picture's description repeats; its colour
 // scale; "Save image…" as a PNG download of the view's pixels), "Copy answer" (the 18 lines and a
 // final newline on the clipboard, nothing on an empty memo, the memo selected where the clipboard
@@ -32,6 +33,8 @@ const kSize = 205;
 const kSettled = " \u00b7 settled: further runs change nothing";
 // The default sheet's electrodes, Fi1..Fi4 in the general form (readout/view_marks.h).
 const kElectrodeMarks = ["E1: 8 V", "E2: 1 V", "E3: 10 V", "E4: 3 V"];
+// The default sheet's answer after a set-up and one run of 300.
+const nativeAnswer = driver.solveNative(o.quellor, [o.sheet, "--runs", "1", "--count", "300"]);
 
 async function run(page, count) {
   await setText(page, "e_IterCount", count);
@@ -86,8 +89,9 @@ async function pressKeys(page, keys) {
 async function waitViewShown(page) {
   await page.waitForFunction(() => {
     const view = document.getElementById("large_view");
-    return view.open && view.dataset.scale !== undefined &&
-      document.getElementById("large_view_field").width === 205 * Number(view.dataset.scale);
+    const field = document.getElementById("large_view_field");
+    return view.open && view.dataset.scale !== undefined && field.width === 205 * Number(view.dataset.scale) &&
+      field.getBoundingClientRect().width * window.devicePixelRatio === field.width;
   }, { timeout: 30000 });
 }
 
@@ -214,9 +218,43 @@ async function main() {
   const browser = await driver.launch(o.browser);
   try {
     await checkPage(browser);
+    await checkCzechMarks(browser);
   } finally {
     await browser.close();
   }
+}
+
+// The marks' potentials with the decimal separator of the page's locale, set for the page in
+// Chromium (its Intl takes no --lang). Firefox without a Czech language pack keeps its English
+// locale whatever its preferences say: there the check is left out, with a note.
+async function checkCzechMarks(browser) {
+  if (o.browser === "firefox") {
+    console.log("note    Firefox gives the page no Czech locale here: the decimal commas are Chromium's check");
+    return;
+  }
+  await check("a Czech browser locale: the marks' potentials with decimal commas", async () => {
+    const page = await browser.newPage();
+    const session = await page.createCDPSession();
+    await session.send("Emulation.setLocaleOverride", { locale: "cs-CZ" });
+    await page.setViewport({ width: 1400, height: 900 });
+    await page.goto(siteUrl + "index.html");
+    await ready(page);
+    assert.equal(await page.evaluate(() => (1.5).toLocaleString()), "1,5", "the page's locale is Czech");
+    await reset(page);
+    await run(page, "300");
+    await page.click("#open_large_view");
+    await waitViewShown(page);
+    const { marks } = await viewState(page);
+    const probes = nativeAnswer.stdout.split("\n").slice(7, 17)
+      .map((line, k) => `${10 + k}: ${Number(line).toFixed(6).replace(".", ",")} V`);
+    assert.deepEqual(marks, [...kElectrodeMarks, ...probes]);
+    // A run while open: the marks follow, with commas still.
+    await run(page, "300");
+    await page.waitForFunction((first) => document.getElementById("large_view_marks_list").children[4].textContent !== first,
+      { timeout: 10000 }, marks[4]);
+    const after = (await viewState(page)).marks;
+    assert.ok(after.slice(4).every((text) => /^1[0-9]: -?[0-9]+,[0-9]{6} V$/.test(text)), after.join(" | "));
+  });
 }
 
 async function checkPage(browser) {
@@ -363,7 +401,7 @@ async function checkPage(browser) {
     assert.equal(countDifferent(before, await canvasPixels(page)), 0);
   });
 
-  const native = driver.solveNative(o.quellor, [o.sheet, "--runs", "1", "--count", "300"]);
+  const native = nativeAnswer;
   const nativeLines = native.stdout.replace(/\n$/, "").split("\n");
 
   await check("the marks' texts after a run of 300 are quellor --solve's probe potentials", async () => {

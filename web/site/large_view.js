@@ -313,24 +313,33 @@
   }
   saveButton.addEventListener("click", saveImage);
 
+  // A new size of the browser's window, or a new pixel ratio (a zoom, another screen): the scale
+  // anew.
   let resizeQueued = false;
-  window.addEventListener("resize", () => {
+  function refreshSoon() {
     if (!view.open || resizeQueued) return;
     resizeQueued = true;
     requestAnimationFrame(() => {
       resizeQueued = false;
       refresh();
     });
-  });
+  }
+  window.addEventListener("resize", refreshSoon);
+  function followPixelRatio() {
+    matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener("change", () => {
+      refreshSoon();
+      followPixelRatio();
+    }, { once: true });
+  }
+  followPixelRatio();
 
-  // Each set-up and run: the status line, the marks and, while open, the view anew.
+  // Each set-up and run: the status line and, while open, the view anew (its marks asked for
+  // with the page's decimal separator, which a worker's locale need not share).
   document.addEventListener("quellor-answer", (event) => {
     const answer = event.detail;
     if (answer.request !== "reset" && answer.request !== "iterate") return;
-    ++asked; // an older question's answer would undo this one
-    viewMarks = answer.viewMarks;
     showStatus(answer.viewStatus);
-    if (view.open) render();
+    if (view.open) refresh();
   });
 
   // The tool started (anew after "End"): nothing set up, nothing marked.

@@ -9,8 +9,7 @@
 // below, and its marks). Answers: {op: "ready", defaultSheet, serviceMailbox,
 // viewStatus}, {op: "progress", position}, {op: "done", request, fault, pixels, iterCount,
 // maxDelta, mail, note, viewStatus, viewMarks, scale, scaleColours}, {op: "tip", X, Y, text}.
-// "reset" and "iterate" answer with the view's status line and marks too, their numbers with the
-// decimal separator of the browser's locale (the page's, which the worker shares).
+// "reset" and "iterate" answer with the view's status line too (it has no decimal separator).
 "use strict";
 
 /* global createQuellorCore */
@@ -28,17 +27,10 @@ function text(pointer) {
   return core.UTF8ToString(pointer);
 }
 
-// The decimal separator of the browser's locale, as page.js reads it.
-function decimalSeparator() {
-  const decimal = new Intl.NumberFormat().formatToParts(1.5).find((part) => part.type === "decimal");
-  return decimal ? decimal.value : ".";
-}
-
 // The large view's status line and marks ({number, X, Y, text}, electrodes first) as they are now.
 function view(answer, separator) {
   answer.viewStatus = text(core._quellor_view_status());
-  const marks = withStrings([separator ?? decimalSeparator()],
-                            (s) => text(core._quellor_view_marks(s)));
+  const marks = withStrings([separator], (s) => text(core._quellor_view_marks(s)));
   answer.viewMarks = marks === "" ? [] : marks.split("\n").map((line) => {
     const [number, X, Y, ...label] = line.split("\t");
     return { number: Number(number), X: Number(X), Y: Number(Y), text: label.join("\t") };
@@ -68,14 +60,14 @@ function handle(request) {
     case "reset":
       status = withStrings([request.sheet], (sheet) => core._quellor_reset(sheet));
       answer.pixels = picture();
-      view(answer, request.separator);
+      answer.viewStatus = text(core._quellor_view_status());
       break;
     case "iterate":
       status = withStrings([request.count], (count) => core._quellor_iterate(count));
       answer.pixels = picture();
       answer.iterCount = text(core._quellor_iter_count_text());
       answer.maxDelta = text(core._quellor_max_delta_text());
-      view(answer, request.separator);
+      answer.viewStatus = text(core._quellor_view_status());
       break;
     case "view": {
       answer.scale = core._quellor_view_scale(request.width, request.height);
