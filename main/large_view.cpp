@@ -24,8 +24,7 @@
 namespace {
 
 constexpr int kSurface = tank::TSurface::kSize;
-constexpr int kStartScale = 3;                          // logical pixels to a cell at the start
-constexpr std::int32_t kScaleTopMicrovolts = 10000000;  // 10 V, the ramp's white end
+constexpr int kStartScale = 3;  // logical pixels to a cell at the start
 
 // A label on a light box, so it reads over any colour of the ramp: to the right of the mark at
 // `centre` (`ring` pixels across) and `dy` below it, or on the left where it would leave `bounds`.
@@ -201,8 +200,7 @@ class TColourScale : public QWidget {
     const int bottom = height() - 8;
     const int span = std::max(1, bottom - top);
     for (int y = top; y <= bottom; ++y) {
-      const auto microvolts = static_cast<std::int32_t>(
-          static_cast<std::int64_t>(kScaleTopMicrovolts) * (bottom - y) / span);
+      const std::int32_t microvolts = ScaleMicrovolts(y - top, span);
       painter.setPen(QColor::fromRgb(tank::ToArgb32(tank::CellColour({microvolts, true}))));
       painter.drawLine(4, y, 24, y);
     }

@@ -31,6 +31,8 @@ std::optional<std::pair<int, int>> CellOf(const tank::TTank& tank, Extended x, E
 // general form with 6 digits.
 constexpr std::size_t kFixedLimit = 128;
 
+constexpr std::int64_t kScaleTopMicrovolts = 10000000;  // 10 V, the ramp's white end
+
 enum class TForm { General, Fixed };
 
 std::string Decimal(Extended extendedValue, TForm form, int precision, std::string_view separator) {
@@ -97,4 +99,10 @@ std::string CellPlaceText(const tank::TTank& tank, int X, int Y, std::string_vie
 
 int ViewScale(int width, int height) {
   return std::max(1, std::min(width, height) / tank::TSurface::kSize);
+}
+
+std::int32_t ScaleMicrovolts(int row, int span) {
+  const std::int64_t rows = std::max(1, span);
+  const std::int64_t fromBottom = rows - std::clamp<std::int64_t>(row, 0, rows);
+  return static_cast<std::int32_t>(kScaleTopMicrovolts * fromBottom / rows);
 }

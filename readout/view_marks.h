@@ -5,7 +5,7 @@
 // ToCell(x), ToCell(y)), in volts with all six decimals; an electrode's is its Fi. A point whose
 // cell cannot be computed (a TankSide of 0, a coordinate beyond the 64-bit range) or lies off the
 // grid has no mark. The view's scale: the largest whole number by which the picture fits its
-// window.
+// window. Its colour scale: the ramp of a free cell from 10 V at the top row to 0 V at the bottom.
 // Probe 10 at cell (11, 33) holding 4712346 µV → {10, 11, 33, "10: 4.712346 V"}.
 #pragma once
 
@@ -47,3 +47,8 @@ std::string CellPlaceText(const tank::TTank& tank, int X, int Y, std::string_vie
 // area: the largest whole number at which it fits both ways, at least 1 (then it is cut).
 // 615 × 615 → 3; 1025 × 420 → 2; 100 × 100 → 1.
 int ViewScale(int width, int height);
+
+// The colour scale's potential at `row` of rows 0..`span`: 10 V at row 0, 0 V at row `span`,
+// truncated to whole microvolts between; a `span` below 1 counts as 1.
+// (0, 100) → 10000000; (50, 100) → 5000000; (100, 100) → 0; (1, 3) → 6666666.
+std::int32_t ScaleMicrovolts(int row, int span);

@@ -2,6 +2,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include "fault.h"
 #include "fault_text.h"
 #include "mailbox_note.h"
+#include "picture.h"
 #include "result_mail.h"
 #include "run.h"
 #include "setup.h"
@@ -20,12 +22,17 @@
 #include "sheet_marks.h"
 #include "surface.h"
 #include "tank_state.h"
+#include "view_marks.h"
 #include "window_start_texts.h"
 
 // The worker's JavaScript side gets each progress position at once (it posts it to the page).
 EM_JS(void, quellor_progress, (int position), { Module["onProgress"](position); });
 
 namespace {
+
+// The tallest colour scale the page asks for, in device pixels (a 205-pixel picture enlarged 40
+// times).
+constexpr int kScaleSpanLimit = 8200;
 
 // The labels' texts before the first run, the window's.
 using window_form::kIterCountStart;
@@ -42,6 +49,10 @@ struct TState {
   std::string fault;
   std::string tip;
   std::string sheetMarks;
+  TTankStep step;  // what the large view follows, as the window keeps it
+  std::string viewStatus;
+  std::string viewMarks;
+  std::vector<std::int32_t> scaleColours;
 };
 
 TState& State() {
@@ -76,18 +87,23 @@ std::vector<std::string> SplitLines(std::string_view text) {
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE int quellor_reset(const char* sheet) {
-  return RunHandler(
+  const int status = RunHandler(
       [sheet](TState& state) { tank::SetUpTank(*state.tank, *state.surface, SplitLines(sheet)); });
+  State().step = {TTankStep::kSetUp, status != 0, 0};
+  return status;
 }
 
 EMSCRIPTEN_KEEPALIVE int quellor_iterate(const char* countText) {
-  return RunHandler([countText](TState& state) {
-    const std::int32_t N = tank::TextToCount(countText);
+  std::int32_t N = 0;
+  const int status = RunHandler([countText, &N](TState& state) {
+    N = tank::TextToCount(countText);
     const std::int32_t maxDelta = tank::RunRelaxation(
         *state.tank, *state.surface, N, [](int position) { quellor_progress(position); });
     state.iterCount = tank::IterCountText(state.tank->IterTotal);
     state.maxDelta = tank::MaxDeltaText(maxDelta);
   });
+  State().step = {TTankStep::kRun, status != 0, N};
+  return status;
 }
 
 EMSCRIPTEN_KEEPALIVE int quellor_mail(const char* page, const char* mailbox, const char* userId,
@@ -149,6 +165,42 @@ EMSCRIPTEN_KEEPALIVE const char* quellor_cell_tip(int X, int Y, const char* sepa
 EMSCRIPTEN_KEEPALIVE const char* quellor_sheet_marks(const char* sheet) {
   State().sheetMarks = SheetMarksJson(SheetMarks(SplitLines(sheet)));
   return State().sheetMarks.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* quellor_view_status() {
+  TState& state = State();
+  state.viewStatus = ViewStatusText(*state.tank, state.step);
+  return state.viewStatus.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* quellor_view_marks(const char* separator) {
+  TState& state = State();
+  state.viewMarks.clear();
+  if (state.step.kind == TTankStep::kNone) return state.viewMarks.c_str();
+  for (const auto& marks :
+       {ElectrodeMarks(*state.tank, separator), ProbeMarks(*state.tank, separator)}) {
+    for (const TViewMark& mark : marks) {
+      if (!state.viewMarks.empty()) state.viewMarks += '\n';
+      state.viewMarks += std::to_string(mark.number) + '\t' + std::to_string(mark.X) + '\t' +
+                         std::to_string(mark.Y) + '\t' + mark.text;
+    }
+  }
+  return state.viewMarks.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE int quellor_view_scale(int width, int height) {
+  return ViewScale(width, height);
+}
+
+EMSCRIPTEN_KEEPALIVE const std::int32_t* quellor_scale_colours(int span) {
+  TState& state = State();
+  const int rows = std::clamp(span, 1, kScaleSpanLimit);
+  state.scaleColours.resize(static_cast<std::size_t>(rows) + 1);
+  for (int row = 0; row <= rows; ++row) {
+    state.scaleColours[static_cast<std::size_t>(row)] =
+        tank::CellColour({ScaleMicrovolts(row, rows), true});
+  }
+  return state.scaleColours.data();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* quellor_default_sheet() {

@@ -1,6 +1,7 @@
 // The page's entry points into the core: the four handlers of the window ("ReSet", "Iterating",
-// "Make e-mail" and the picture's tooltip) and the sheet's marks over one tank and one picture
-// surface, as plain C functions for the WebAssembly module that the page's worker runs.
+// "Make e-mail" and the picture's tooltip), the sheet's marks and the large view's read-outs over
+// one tank and one picture surface, as plain C functions for the WebAssembly module that the
+// page's worker runs.
 //
 // Strings go in as NUL-terminated UTF-8 and come out as pointers into buffers that the module
 // keeps until the next call. A handler returns 0 when it ran to its end and 1 when a fault ended
@@ -51,6 +52,22 @@ const char* quellor_cell_tip(int X, int Y, const char* separator);
 // (sheet_marks.h): [{"line":1,"kind":"sets","title":"A = 4.6 m: tank side"}, …]; the window's
 // sheet tooltips and dimming, line by line.
 const char* quellor_sheet_marks(const char* sheet);
+
+// The large view's status line after the latest "ReSet" or "Iterating" (view_marks.h), which is
+// the picture's description too: "Iterations: 300 · largest change of the last run: 12 µV".
+const char* quellor_view_status();
+
+// The large view's marks after the latest "ReSet" or "Iterating", the electrodes' first, one a
+// line of number, cell X, cell Y and text split by tabs: "10\t11\t33\t10: 4.712346 V"; "" before
+// the first set-up, as the window draws none then.
+const char* quellor_view_marks(const char* separator);
+
+// The large view's whole-number enlargement for an area of `width` × `height` pixels.
+int quellor_view_scale(int width, int height);
+
+// The colour scale's `span` + 1 colours, 10 V first and 0 V last, in the picture's colour form;
+// `span` is taken as 1..8200 (a picture enlarged 40 times).
+const std::int32_t* quellor_scale_colours(int span);
 
 // The 43 lines of the sheet that the memo holds at start, joined by "\n".
 const char* quellor_default_sheet();

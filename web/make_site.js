@@ -55,8 +55,8 @@ function main() {
   fs.mkdirSync(path.join(o.site, "icons"), { recursive: true });
 
   for (const file of [
-    "quellor.css", "page.js", "readback.js", "phone.css", "phone.js", "offline.js",
-    "manifest.webmanifest",
+    "quellor.css", "page.js", "readback.js", "large_view.css", "large_view.js", "copy_answer.js",
+    "phone.css", "phone.js", "offline.js", "manifest.webmanifest",
   ]) {
     fs.copyFileSync(path.join(o.page, file), path.join(o.site, file));
   }

@@ -26,11 +26,13 @@ import xml.etree.ElementTree as ET
 from pathlib import Path
 
 # The page's faces for the form's (main/window_fonts.cpp picks the same ones for the window), and
-# the line height of a control's text in its font, relative to the character height.
+# the line height of a control's text in its font, relative to the character height. Fixedsys's
+# is the window's line spacing of DejaVu Sans Mono at 12 pixels, 14 (ascent 11, descent 3): the
+# answer's 18 lines fill 252 of the memo's 253 pixels inside its padding, as in the window.
 FACES = {
     "MS Sans Serif": ("var(--sans)", 13 / 11),
     "Times New Roman": ("var(--serif)", 8 / 7),
-    "Fixedsys": ("var(--mono)", 15 / 12),
+    "Fixedsys": ("var(--mono)", 14 / 12),
 }
 
 # Properties that change nothing on the page: the focus policy (the page's elements take the

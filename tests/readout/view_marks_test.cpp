@@ -165,3 +165,30 @@ TEST(ViewMarks, NoMarksWithoutATankSide) {
 }
 
 }  // namespace
+
+struct ScaleRampRow {
+  int row;
+  int span;
+  std::int32_t microvolts;
+  const char* what;  // cppcheck-suppress unusedStructMember
+};
+
+class ScaleMicrovoltsTest : public ::testing::TestWithParam<ScaleRampRow> {};
+
+TEST_P(ScaleMicrovoltsTest, RunsFromTenVoltsAtTheTopToZeroAtTheBottom) {
+  const ScaleRampRow& row = GetParam();
+  EXPECT_EQ(ScaleMicrovolts(row.row, row.span), row.microvolts);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ScaleMicrovoltsTest,
+    ::testing::Values(ScaleRampRow{0, 100, 10000000, "the top row: 10 V"},
+                      ScaleRampRow{100, 100, 0, "the bottom row: 0 V"},
+                      ScaleRampRow{50, 100, 5000000, "the middle row: 5 V"},
+                      ScaleRampRow{1, 3, 6666666, "between: truncated to whole microvolts"},
+                      ScaleRampRow{614, 615, 16260, "the last row but one of a tall scale"},
+                      ScaleRampRow{-5, 100, 10000000, "above the top: 10 V"},
+                      ScaleRampRow{130, 100, 0, "below the bottom: 0 V"},
+                      ScaleRampRow{0, 0, 10000000, "no span: one row, its top"},
+                      ScaleRampRow{1, 0, 0, "no span: one row, its bottom"}),
+    RowName{});

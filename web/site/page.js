@@ -242,9 +242,13 @@
   // A handler's end: the picture as the core left it, then the error box for a fault.
   async function finish(answer) {
     if (answer.pixels) showPicture(answer.pixels);
+    document.dispatchEvent(new CustomEvent("quellor-answer", { detail: answer }));
     if (answer.fault !== null) await showFaultBox(answer.fault);
     return answer.fault === null;
   }
+  // The additions beside the window (large_view.js, copy_answer.js) hear each handler's answer,
+  // once its picture is shown, as "quellor-answer", and ask the core through the same queue.
+  window.quellorRequest = request;
 
   async function cb_ResetClick() {
     const answer = await request({ op: "reset", sheet: $("m_VanaSource").value });
@@ -372,7 +376,9 @@
     }
     const scale = Math.min(1, document.documentElement.clientWidth / (form.offsetWidth + kScreenMargin));
     screen.style.transform = scale < 1 ? `scale(${scale})` : "";
-    document.body.style.height = `${Math.ceil((form.offsetHeight + kScreenMargin) * scale)}px`;
+    // Below whatever the page shows above the window (large_view.js's row).
+    document.body.style.height =
+      `${Math.ceil(screen.offsetTop + (form.offsetHeight + kScreenMargin) * scale)}px`;
   }
   window.addEventListener("resize", fitToScreen);
   fitToScreen();

@@ -4,10 +4,14 @@
 //
 // Requests: {op: "reset", sheet} | {op: "iterate", count} | {op: "mail", page, mailbox, userId,
 // password, separator} | {op: "note", mailbox} | {op: "tip", X, Y, separator} |
-// {op: "marks", sheet, serial}. Answers: {op: "ready", defaultSheet, serviceMailbox},
-// {op: "progress", position}, {op: "done", request, fault, pixels, iterCount, maxDelta, mail,
-// note}, {op: "tip", X, Y, text}, {op: "marks", serial, sheet, marks} (the sheet's marks,
+// {op: "marks", sheet, serial} | {op: "view", width, height, margin, separator} (the large view's
+// scale for an area of width × height device pixels, the colours of its colour scale as tall as
+// the enlarged picture less a margin above and below, and its marks). Answers: {op: "ready",
+// defaultSheet, serviceMailbox, viewStatus}, {op: "progress", position}, {op: "done", request,
+// fault, pixels, iterCount, maxDelta, mail, note, viewStatus, viewMarks, scale, scaleColours},
+// {op: "tip", X, Y, text}, {op: "marks", serial, sheet, marks} (the sheet's marks,
 // sheet_marks.h, for the text that was sent; the page's readback.js asks a worker of its own).
+// "reset" and "iterate" answer with the view's status line too (it has no decimal separator).
 "use strict";
 
 /* global createQuellorCore */
@@ -23,6 +27,16 @@ function picture() {
 
 function text(pointer) {
   return core.UTF8ToString(pointer);
+}
+
+// The large view's status line and marks ({number, X, Y, text}, electrodes first) as they are now.
+function view(answer, separator) {
+  answer.viewStatus = text(core._quellor_view_status());
+  const marks = withStrings([separator], (s) => text(core._quellor_view_marks(s)));
+  answer.viewMarks = marks === "" ? [] : marks.split("\n").map((line) => {
+    const [number, X, Y, ...label] = line.split("\t");
+    return { number: Number(number), X: Number(X), Y: Number(Y), text: label.join("\t") };
+  });
 }
 
 // Calls fn with the strings copied into the module's heap (a pasted sheet may be megabytes, too
@@ -48,13 +62,23 @@ function handle(request) {
     case "reset":
       status = withStrings([request.sheet], (sheet) => core._quellor_reset(sheet));
       answer.pixels = picture();
+      answer.viewStatus = text(core._quellor_view_status());
       break;
     case "iterate":
       status = withStrings([request.count], (count) => core._quellor_iterate(count));
       answer.pixels = picture();
       answer.iterCount = text(core._quellor_iter_count_text());
       answer.maxDelta = text(core._quellor_max_delta_text());
+      answer.viewStatus = text(core._quellor_view_status());
       break;
+    case "view": {
+      answer.scale = core._quellor_view_scale(request.width, request.height);
+      const span = Math.max(1, Math.min(core._quellor_picture_size() * answer.scale - 2 * request.margin, 8200));
+      const start = core._quellor_scale_colours(span) >> 2;
+      answer.scaleColours = core.HEAP32.slice(start, start + span + 1);
+      view(answer, request.separator);
+      break;
+    }
     case "mail":
       status = withStrings(
         [request.page, request.mailbox, request.userId, request.password, request.separator],
@@ -104,6 +128,7 @@ createQuellorCore({
     op: "ready",
     defaultSheet: text(core._quellor_default_sheet()),
     serviceMailbox: text(core._quellor_service_mailbox()),
+    viewStatus: text(core._quellor_view_status()),
   });
   while (pending.length > 0) handle(pending.shift());
 });
