@@ -21,10 +21,10 @@ QUELLOR_TEST_PACKAGES=(
 
 # What the page and the Node solver need (./quellor --web, scripts/build-web.sh); the browser for
 # their tests. emscripten's optimiser needs node-acorn, which is only a Recommends; fonttools and
-# woff2 cut the page's fonts down to the glyphs it shows.
+# woff2 cut the page's fonts down to the glyphs it shows, esbuild minifies its scripts and styles.
 QUELLOR_WEB_PACKAGES=(
   cmake ninja-build dpkg-dev xz-utils emscripten node-acorn libcli11-dev libhwy-dev
-  fonts-liberation fonts-dejavu-core fonttools woff2
+  fonts-liberation fonts-dejavu-core fonttools woff2 esbuild
 )
 QUELLOR_WEB_TEST_PACKAGES=(chromium firefox-esr)
 
