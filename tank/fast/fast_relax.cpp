@@ -385,18 +385,18 @@ TCycleWindows CycleWindows(const TSettings& settings) {
 }
 
 std::vector<std::int32_t> GridValues(const TTank& tank) {
-  std::vector<std::int32_t> values(static_cast<std::size_t>(kGridSize) * kGridSize);
-  auto it = values.begin();
-  for (const auto& column : tank.Vana) {
-    for (const TCell& cell : column) *it++ = cell.Value;
+  std::vector<std::int32_t> values;
+  values.reserve(static_cast<std::size_t>(kGridSize) * kGridSize);
+  for (int x = 0; x < kGridSize; ++x) {
+    for (int y = 0; y < kGridSize; ++y) values.push_back(tank.Vana[x][y].Value);
   }
   return values;
 }
 
 void PutGridValues(TTank& tank, const std::vector<std::int32_t>& values) {
-  auto it = values.begin();
-  for (auto& column : tank.Vana) {
-    for (TCell& cell : column) cell.Value = *it++;
+  std::size_t i = 0;
+  for (int x = 0; x < kGridSize; ++x) {
+    for (int y = 0; y < kGridSize; ++y) tank.Vana[x][y].Value = values[i++];
   }
 }
 
