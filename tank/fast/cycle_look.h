@@ -2,15 +2,15 @@
 // arithmetic and two atomics, no vector code. Internal to the fast kernel.
 //
 // A field equal to the field of d sweeps before repeats from there on with period d (each sweep
-// is a fixed function of the grid). The lanes look in windows: the sweep that ends a window's
-// first sweep count c0 of the call gives the reference fingerprint, and each of the next
-// kCycleSpan sweeps compares its own fingerprint with it. A fingerprint that matches is only a
-// candidate: the lane closes the batch's gate and records d, and fast_relax.cpp confirms the
-// cycle on the whole grid before it skips a sweep.
+// is a fixed function of the grid). The lanes look in windows: the sweep that brings the call to
+// a window's count gives the reference fingerprint, and each of the kCycleSpan sweeps after it
+// compares its own with it. A fingerprint that matches is only a candidate: the lane records d
+// and closes the batch's gate, and fast_relax.cpp confirms the cycle on the whole grid before it
+// skips a sweep.
 //
 // The windows start at the call's sweep counts first, 2 first, 4 first, ... up to `most`, then
 // at every multiple of `most`: a field that never cycles costs a few windows per call, one that
-// does is found within about as many sweeps again as it took to fall into its cycle.
+// does is found by twice the sweeps it took to fall into its cycle, or `most` sweeps after.
 //
 //   TCycleWindows w{1024, 16384};
 //   w.StartAtOrBefore(5000) == 4096;  w.StartAtOrBefore(40000) == 32768;
