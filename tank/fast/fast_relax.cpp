@@ -378,9 +378,12 @@ constexpr std::int64_t kCycleLookGrowth = 16;
 
 TCycleWindows CycleWindows(const TSettings& settings) {
   if (settings.cycleLook < 0) return {};
-  const std::int64_t first = settings.cycleLook == 0
-                                 ? kCycleLookFirst
-                                 : std::max<std::int64_t>(settings.cycleLook, 2 * kCycleSpan);
+  // At most 2^56, so that the most (16 times as many) stays far inside 64 bits.
+  constexpr std::int64_t kLatest = std::int64_t{1} << 56;
+  const std::int64_t first =
+      settings.cycleLook == 0
+          ? kCycleLookFirst
+          : std::clamp<std::int64_t>(settings.cycleLook, 2 * kCycleSpan, kLatest);
   return {first, first * kCycleLookGrowth};
 }
 

@@ -41,7 +41,7 @@ struct TSettings {
   int vectors = 0;
   // A Highway target bit (HWY_AVX2, ...) among Targets(). 0: the best of them.
   std::int64_t target = 0;
-  // The call's sweeps before its first look for a cycle (at least 128; later looks at twice as
+  // The call's sweeps before its first look for a cycle (128 to 2^56; later looks at twice as
   // many, up to every 16 times as many). 0: 1024; negative: no look.
   std::int64_t cycleLook = 0;
 };
