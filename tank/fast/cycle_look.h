@@ -23,7 +23,7 @@
 
 namespace tank::fast {
 
-constexpr int kCycleSpan = 64;  // the longest period looked for, in sweeps
+constexpr int kCycleSpan = 128;  // the longest period looked for, in sweeps
 
 struct TCycleWindows {
   std::int64_t first = 0;  // the call's sweep count of the first window's reference; 0: none

@@ -10,7 +10,7 @@
 // argument); several threads each carry a group of sweeps, trailing each other row by row. A
 // sweep that changes no cell is a fixed point of every later sweep, so once one is seen the rest
 // of the call's sweeps are skipped: the grid is the same, and every batch is still reported.
-// Likewise a field equal to the field of d ≤ 64 sweeps before (found by fingerprints in windows
+// Likewise a field equal to the field of d ≤ 128 sweeps before (found by fingerprints in windows
 // of sweeps, confirmed on the whole grid) repeats with period d: of the m sweeps that remain in a
 // batch only m mod d are run, with the same grid after every batch.
 //
@@ -41,7 +41,7 @@ struct TSettings {
   int vectors = 0;
   // A Highway target bit (HWY_AVX2, ...) among Targets(). 0: the best of them.
   std::int64_t target = 0;
-  // The call's sweeps before its first look for a cycle (128 to 2^56; later looks at twice as
+  // The call's sweeps before its first look for a cycle (256 to 2^56; later looks at twice as
   // many, up to every 16 times as many). 0: 1024; negative: no look.
   std::int64_t cycleLook = 0;
 };

@@ -201,7 +201,7 @@ TEST(CycleWindows, WindowsDoubleUpToTheMostThenRepeat) {
       {8192 + 4, 8192, 4, "a period of four in the fourth"},
       {16384, 16384, -1, "the most"},
       {24576, 16384, 0, "no window halfway to the next multiple"},
-      {32768 + 64, 32768, 64, "every multiple of the most"},
+      {32768 + 100, 32768, 100, "every multiple of the most"},
       {std::int64_t{1} << 40, std::int64_t{1} << 40, -1, "far beyond 32 bits"},
   };
   for (const TRow& row : rows) {
@@ -213,7 +213,7 @@ TEST(CycleWindows, WindowsDoubleUpToTheMostThenRepeat) {
 
 TEST(CycleWindows, TouchesExactlyThePassesWithARole) {
   using tank::fast::TCycleWindows;
-  const TCycleWindows windows[] = {{1024, 16384}, {128, 2048}, {200, 200}};
+  const TCycleWindows windows[] = {{1024, 16384}, {256, 4096}, {300, 300}};
   for (const TCycleWindows& w : windows) {
     for (const int lanes : {4, 8, 16}) {
       for (std::int64_t lo = 1; lo < 40000; lo += lanes) {

@@ -441,14 +441,14 @@ std::unique_ptr<TTank> CyclingSheetTank(std::int32_t lead) {
   return tank;
 }
 
-// In the cycle from the call's sweep 40, and from its sweep 200 (after the first window of a
-// look every 128 sweeps). Made once per test program.
+// In the cycle from the call's sweep 40, and from its sweep 300 (after the first window of a
+// look from 256 sweeps on). Made once per test program.
 void CycleAfter40(TTank& tank) {
   static const std::unique_ptr<TTank> start = CyclingSheetTank(40);
   tank = *start;
 }
-void CycleAfter200(TTank& tank) {
-  static const std::unique_ptr<TTank> start = CyclingSheetTank(200);
+void CycleAfter300(TTank& tank) {
+  static const std::unique_ptr<TTank> start = CyclingSheetTank(300);
   tank = *start;
 }
 
@@ -456,7 +456,7 @@ TEST(CyclingFields, FallIntoACycleOfFourWhereTheTestsSayTheyDo) {
   const struct {
     TFieldMaker field;
     std::int32_t lead;
-  } rows[] = {{CycleAfter40, 40}, {CycleAfter200, 200}};
+  } rows[] = {{CycleAfter40, 40}, {CycleAfter300, 300}};
   for (const auto& row : rows) {
     auto tank = std::make_unique<TTank>();
     row.field(*tank);
@@ -491,12 +491,12 @@ void PrintTo(const TCyclePlan& plan, std::ostream* out) {
 }
 
 const TCyclePlan kCyclePlans[] = {
-    {"InsideABatch", CycleAfter40, 300, 3, 128, true},
-    {"AtTheEndOfABatch", CycleAfter40, 132, 3, 128, true},
-    {"WindowAcrossTheEndOfABatch", CycleAfter40, 130, 3, 128, true},
-    {"InTheLastSweepOfTheCall", CycleAfter40, 132, 1, 128, false},
-    {"AfterAWindowBeforeTheCycle", CycleAfter200, 150, 4, 128, true},
-    {"AsTheWindowRunsIt", CycleAfter40, 30, 10, 128, true},
+    {"InsideABatch", CycleAfter40, 300, 3, 256, true},
+    {"AtTheEndOfABatch", CycleAfter40, 260, 3, 256, true},
+    {"WindowAcrossTheEndOfABatch", CycleAfter40, 258, 3, 256, true},
+    {"InTheLastSweepOfTheCall", CycleAfter40, 260, 1, 256, false},
+    {"AfterAWindowBeforeTheCycle", CycleAfter300, 300, 3, 256, true},
+    {"AsTheWindowRunsIt", CycleAfter40, 30, 10, 256, true},
     {"WithPassesInFlightOnManyThreads", CycleAfter40, 1500, 2, 0, true},
     {"NotLookedFor", CycleAfter40, 300, 2, -1, false},
 };
@@ -533,7 +533,7 @@ INSTANTIATE_TEST_SUITE_P(Plans, FastStopsOnACycle, ::testing::ValuesIn(kCyclePla
                          });
 
 // A press of "Iterating" on a cycling field: the largest change, the total and the picture are
-// the plain kernel's, the cycle found in the run's third batch.
+// the plain kernel's, the cycle found in the run's fifth batch.
 TEST(FastStopsOnACycle, RunGivesThePlainLargestChangeAndPicture) {
   struct TRun {
     std::unique_ptr<TTank> tank = std::make_unique<TTank>();
@@ -550,7 +550,7 @@ TEST(FastStopsOnACycle, RunGivesThePlainLargestChangeAndPicture) {
   for (const std::int64_t target : fast::Targets()) {
     fast::TSettings settings;
     settings.target = target;
-    settings.cycleLook = 128;
+    settings.cycleLook = 256;
     const TRun fast = press({TKernel::Fast, settings});
     EXPECT_EQ(fast.largest, plain.largest) << fast::TargetName(target);
     EXPECT_EQ(fast.tank->IterTotal, plain.tank->IterTotal) << fast::TargetName(target);
