@@ -2,7 +2,8 @@
 // ten batches of N / 10 sweeps, N = 300 and 30000 (the field settles after 20 650 sweeps, where
 // the fast kernel stops). Reports the time per cell update (199 × 199 cells for each of the N
 // sweeps asked for) and the threads the fast kernel used; per SIMD target on one thread with
-// N = 20000 (before the field settles); and a press on the settled field.
+// N = 20000 (before the field settles); a press on the settled field; the look for a cycle, on and
+// off, on a field that neither settles nor cycles; and presses on a field that cycles.
 //
 //   ./build/bench/relax_bench                              all
 //   ./build/bench/relax_bench --benchmark_filter=Fast      the fast kernel only
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "picture.h"
 #include "relax.h"
@@ -49,15 +51,32 @@ const tank::TTank& SettledField() {
   return *field;
 }
 
+// The default sheet with electrode 1 at 1000 V right after "ReSet": the sums wrap at 32 bits, and
+// the field falls into a cycle of 4 sweeps after 22 837.
+const tank::TTank& CyclingField() {
+  static const std::unique_ptr<tank::TTank> field = [] {
+    auto tank = std::make_unique<tank::TTank>();
+    auto surface = std::make_unique<tank::TSurface>();
+    std::vector<std::string> sheet = tank::DefaultSheet();
+    sheet.push_back("Fi1 = 1.0E+0003[V]");
+    tank::SetUpTank(*tank, *surface, sheet);
+    return tank;
+  }();
+  return *field;
+}
+
 constexpr double kCellsPerSweep = 199.0 * 199.0;
 
 // threads: 0 lets the kernel choose within the CPUs the program's policy leaves it, as the
 // program does; target 0 is the best this machine runs.
-void RunKernel(benchmark::State& state, TKernel kernel, int threads, std::int64_t target = 0) {
+// cycleLook as in fast::TSettings.
+void RunKernel(benchmark::State& state, TKernel kernel, int threads, std::int64_t target = 0,
+               std::int64_t cycleLook = 0) {
   const auto count = static_cast<std::int32_t>(state.range(0));
   tank::fast::TSettings settings;
   settings.threads = threads;
   settings.target = target;
+  settings.cycleLook = cycleLook;
   settings.threadBudget = policy::IdleCpus();
   auto tank = std::make_unique<tank::TTank>();
   tank::TRelaxReport report;
@@ -89,6 +108,55 @@ void BM_FastAllThreads(benchmark::State& state) {
 void BM_FastChosenThreads(benchmark::State& state) {
   RunKernel(state, TKernel::Fast, 0);
 }
+
+// The cost of the look for a cycle where there is none (N = 20000 on one thread, in one batch
+// as the headless solver's unobserved runs sweep, before the field settles): with the kernel's
+// own windows (1024, 2048, 4096, 8192, 16384) and without any.
+void RunOneBatch(benchmark::State& state, std::int64_t cycleLook) {
+  const auto count = static_cast<std::int32_t>(state.range(0));
+  tank::fast::TSettings settings;
+  settings.threads = 1;
+  settings.cycleLook = cycleLook;
+  auto tank = std::make_unique<tank::TTank>();
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the library's idiom
+    state.PauseTiming();
+    *tank = DefaultField();
+    state.ResumeTiming();
+    tank::Relax(*tank, count, 1, nullptr, {TKernel::Fast, settings});
+    benchmark::DoNotOptimize(tank->Vana[100][100].Value);
+  }
+}
+void BM_FastLooking(benchmark::State& state) {
+  RunOneBatch(state, 0);
+}
+void BM_FastNotLooking(benchmark::State& state) {
+  RunOneBatch(state, -1);
+}
+BENCHMARK(BM_FastLooking)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FastNotLooking)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A press of "Iterating" with N = 30000 and 3000000 right after "ReSet" on the cycling field,
+// the kernel choosing its threads as the window does: the cycle is found at the look after 32768
+// sweeps, so the press of 30000 sweeps them all and the press of 3000000 little more.
+void BM_IteratingOnACycle(benchmark::State& state) {
+  const auto count = static_cast<std::int32_t>(state.range(0));
+  tank::fast::TSettings settings;
+  settings.threadBudget = policy::IdleCpus();
+  auto tank = std::make_unique<tank::TTank>();
+  auto surface = std::make_unique<tank::TSurface>();
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the library's idiom
+    state.PauseTiming();
+    *tank = CyclingField();
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(
+        tank::RunRelaxation(*tank, *surface, count, nullptr, {TKernel::Fast, settings}));
+  }
+}
+BENCHMARK(BM_IteratingOnACycle)
+    ->Arg(30000)
+    ->Arg(3000000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 BENCHMARK(BM_Plain)->Arg(300)->Arg(30000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FastOneThread)->Arg(300)->Arg(30000)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -65,18 +65,25 @@ class TFastRun {
 
   int Threads() const { return threads_; }
 
-  // One batch of `sweeps` sweeps; returns when Vana holds its result, with the sweeps computed
-  // and whether one of them changed nothing (the field is settled: every later sweep is the same).
+  // One batch of `sweeps` sweeps, looking for a cycle in `windows` (the call having run
+  // `before` sweeps); returns when Vana holds its result, with the sweeps computed and why the
+  // batch ended early: a sweep changed nothing (the field is settled: every later sweep is the
+  // same), or a sweep's fingerprint matched the one of `period` sweeps before (a candidate).
   struct TBatchRun {
     std::int64_t sweeps = 0;
     bool settled = false;
+    std::int64_t period = 0;
   };
-  TBatchRun RunBatch(std::int64_t sweeps) {
+  TBatchRun RunBatch(std::int64_t sweeps, const TCycleWindows& windows = {},
+                     std::int64_t before = 0) {
+    if (stale_) ReloadFinalRows();
     batch_.sweeps = sweeps;
     batch_.passes = (sweeps + lanes_ - 1) / lanes_;
     batch_.threads = threads_;
     batch_.progress = progress_.get();
     batch_.gate = &gate_;
+    batch_.cycle = &cycle_;
+    cycle_.Reset(windows, before);
     gate_.Reset();
     for (int j = 0; j < threads_; ++j) {
       progress_[j].steps.store(kProgressAtStart, std::memory_order_relaxed);
@@ -88,10 +95,17 @@ class TFastRun {
     const auto workers = static_cast<std::uint32_t>(threads_ - 1);
     AwaitAtomic(done_, [workers](std::uint32_t done) { return done == workers; });
     const std::int64_t passesRun = gate_.PassesAdmitted();
-    if (!gate_.Stopped()) return {sweeps, false};
-    if (passesRun < batch_.passes) CopyRowsToVana(plan_.rows);
-    return {std::min(sweeps, passesRun * lanes_), true};
+    if (!gate_.Stopped()) return {sweeps, false, 0};
+    if (passesRun < batch_.passes) {
+      CopyRowsToVana(plan_.rows);
+      stale_ = true;
+    }
+    const std::int64_t period = cycle_.period.load(std::memory_order_acquire);
+    return {std::min(sweeps, passesRun * lanes_), period == 0, period};
   }
+
+  // Vana was written outside this run's batches: the next batch reads it anew.
+  void VanaChanged() { stale_ = true; }
 
  private:
   void WorkerLoop(int index) {
@@ -118,6 +132,17 @@ class TFastRun {
     if (threads_ == 1 || (batch_.passes - 1) % threads_ != j) return;
     if (gate_.PassesAdmitted() < batch_.passes) return;
     CopyRowsToVana(plan_.finalRows);
+  }
+
+  // With several threads the first pass reads the final copy, which a batch that ended early or
+  // a change from outside has left behind Vana.
+  void ReloadFinalRows() {
+    stale_ = false;
+    if (!final_rows_) return;
+    const auto& V = plan_.tank->Vana;
+    for (int y = 0; y < kGridSize; ++y) {
+      for (int x = 0; x < kGridSize; ++x) final_rows_[y * kRowStride + x] = V[x][y].Value;
+    }
   }
 
   void CopyRowsToVana(const std::int32_t* rows) {
@@ -283,6 +308,8 @@ class TFastRun {
   std::vector<TLaneRows> rows_;
   std::unique_ptr<TProgress[]> progress_;
   TPassGate gate_;
+  TCycleLook cycle_;
+  bool stale_ = false;  // the final copy is behind Vana
   std::atomic<std::uint32_t> round_{0};
   std::atomic<std::uint32_t> done_{0};  // workers done with the batch
   std::atomic<bool> stop_{false};
@@ -341,6 +368,127 @@ TMachine ChooseMachine(std::int32_t sweepsPerBatch, const TSettings& settings) {
 
 }  // namespace
 
+namespace {
+
+// The windows of a call's look for a cycle (cycle_look.h): the first after kCycleLookFirst sweeps
+// of the call, then at twice as many sweeps, and so on up to one every kCycleLookGrowth times the
+// first. A window costs about one pass of extra work.
+constexpr std::int64_t kCycleLookFirst = 1024;
+constexpr std::int64_t kCycleLookGrowth = 16;
+
+TCycleWindows CycleWindows(const TSettings& settings) {
+  if (settings.cycleLook < 0) return {};
+  // At most 2^56, so that the most (16 times as many) stays far inside 64 bits.
+  constexpr std::int64_t kLatest = std::int64_t{1} << 56;
+  const std::int64_t first =
+      settings.cycleLook == 0
+          ? kCycleLookFirst
+          : std::clamp<std::int64_t>(settings.cycleLook, 2 * kCycleSpan, kLatest);
+  return {first, first * kCycleLookGrowth};
+}
+
+std::vector<std::int32_t> GridValues(const TTank& tank) {
+  std::vector<std::int32_t> values;
+  values.reserve(static_cast<std::size_t>(kGridSize) * kGridSize);
+  for (int x = 0; x < kGridSize; ++x) {
+    for (int y = 0; y < kGridSize; ++y) values.push_back(tank.Vana[x][y].Value);
+  }
+  return values;
+}
+
+void PutGridValues(TTank& tank, const std::vector<std::int32_t>& values) {
+  std::size_t i = 0;
+  for (int x = 0; x < kGridSize; ++x) {
+    for (int y = 0; y < kGridSize; ++y) tank.Vana[x][y].Value = values[i++];
+  }
+}
+
+// One call's sweeps, batch by batch, with both early stops: a settled field skips every later
+// sweep; a field that is confirmed to repeat with period d after n sweeps runs, of the m sweeps
+// that remain, only m mod d: every later field is one of the cycle's.
+class TCallRun {
+ public:
+  TCallRun(TTank& tank, const TMachine& machine, const TSettings& settings, TReport& report)
+      : tank_(tank),
+        machine_(machine),
+        main_(tank, machine.target, machine.lanes, machine.threads),
+        windows_(CycleWindows(settings)),
+        report_(report) {
+    report.threads = main_.Threads();
+    report.target = machine.target;
+  }
+
+  // One batch of `sweeps`, with `later` sweeps of the call after it.
+  void RunBatch(std::int64_t sweeps, std::int64_t later) {
+    if (settled_) {
+      // Once a sweep has changed nothing, every later one leaves Vana as it is.
+    } else if (period_ > 0) {
+      RunAlone(sweeps % period_);
+    } else {
+      RunLooking(sweeps, later);
+    }
+    done_ += sweeps;
+  }
+
+ private:
+  void RunLooking(std::int64_t sweeps, std::int64_t later) {
+    std::int64_t left = sweeps;
+    while (left > 0) {
+      const TCycleWindows windows = looking_ ? windows_ : TCycleWindows{};
+      const TFastRun::TBatchRun ran = main_.RunBatch(left, windows, done_ + sweeps - left);
+      report_.sweeps += ran.sweeps;
+      left -= ran.sweeps;
+      if (ran.settled) {
+        settled_ = true;
+        return;
+      }
+      if (ran.period == 0) return;
+      // A candidate: confirmed on the whole grid, where the sweeps it could skip outweigh the
+      // sweeps of the confirmation.
+      if (left + later <= 2 * ran.period) {
+        looking_ = false;
+        continue;
+      }
+      const std::vector<std::int32_t> start = GridValues(tank_);
+      RunAlone(ran.period);
+      if (GridValues(tank_) == start) {
+        period_ = ran.period;
+        report_.period = period_;
+        RunAlone(left % period_);
+        return;
+      }
+      // Fingerprints alike, fields not: back to the grid of the cut, and no more looking.
+      PutGridValues(tank_, start);
+      main_.VanaChanged();
+      looking_ = false;
+    }
+  }
+
+  // A few sweeps on one thread of one vector, Vana to Vana.
+  void RunAlone(std::int64_t sweeps) {
+    if (sweeps <= 0) return;
+    if (!alone_) {
+      const auto lanes = static_cast<int>(PipelineLanes(machine_.target));
+      alone_ = std::make_unique<TFastRun>(tank_, machine_.target, lanes, 1);
+    }
+    report_.sweeps += alone_->RunBatch(sweeps).sweeps;
+    main_.VanaChanged();
+  }
+
+  TTank& tank_;
+  TMachine machine_;
+  TFastRun main_;
+  std::unique_ptr<TFastRun> alone_;
+  TCycleWindows windows_;
+  TReport& report_;
+  std::int64_t done_ = 0;  // the call's sweeps so far, as the plain kernel counts them
+  bool settled_ = false;
+  bool looking_ = true;      // false after a candidate that was not confirmed
+  std::int64_t period_ = 0;  // the confirmed period
+};
+
+}  // namespace
+
 TReport Run(TTank& tank, std::int32_t sweepsPerBatch, int batches, const TBatchDone& batchDone,
             const TSettings& settings) {
   TReport report;
@@ -350,18 +498,9 @@ TReport Run(TTank& tank, std::int32_t sweepsPerBatch, int batches, const TBatchD
     }
     return report;
   }
-  const TMachine machine = ChooseMachine(sweepsPerBatch, settings);
-  TFastRun run(tank, machine.target, machine.lanes, machine.threads);
-  report.threads = run.Threads();
-  report.target = machine.target;
-  bool settled = false;
+  TCallRun call(tank, ChooseMachine(sweepsPerBatch, settings), settings, report);
   for (int batch = 1; batch <= batches; ++batch) {
-    // Once a sweep has changed nothing, every later one leaves Vana as it is.
-    if (!settled) {
-      const TFastRun::TBatchRun ran = run.RunBatch(sweepsPerBatch);
-      report.sweeps += ran.sweeps;
-      settled = ran.settled;
-    }
+    call.RunBatch(sweepsPerBatch, std::int64_t{sweepsPerBatch} * (batches - batch));
     if (batchDone) batchDone(batch);
   }
   return report;

@@ -10,6 +10,9 @@
 // argument); several threads each carry a group of sweeps, trailing each other row by row. A
 // sweep that changes no cell is a fixed point of every later sweep, so once one is seen the rest
 // of the call's sweeps are skipped: the grid is the same, and every batch is still reported.
+// Likewise a field equal to the field of d ≤ 128 sweeps before (found by fingerprints in windows
+// of sweeps, confirmed on the whole grid) repeats with period d: of the m sweeps that remain in a
+// batch only m mod d are run, with the same grid after every batch.
 //
 // Stateless: everything a call uses comes in with its settings and goes when it returns; the
 // target is chosen once per call. Nothing is allocated per sweep; the threads live for one call.
@@ -40,6 +43,9 @@ struct TSettings {
   int vectors = 0;
   // A Highway target bit (HWY_AVX2, ...) among Targets(). 0: the best of them.
   std::int64_t target = 0;
+  // The call's sweeps before its first look for a cycle (256 to 2^56; later looks at twice as
+  // many, up to every 16 times as many). 0: 1024; negative: no look.
+  std::int64_t cycleLook = 0;
 };
 
 // What a call did.
@@ -47,6 +53,7 @@ struct TReport {
   int threads = 0;          // threads used: 0 when no sweep ran
   std::int64_t target = 0;  // the Highway target that ran the sweeps; 0 when none did
   std::int64_t sweeps = 0;  // sweeps computed: fewer than asked once the field was settled
+  std::int64_t period = 0;  // the period of the cycle the field was found in; 0: none
 };
 
 // Called after each finished batch with its number, 1..batches.

@@ -30,6 +30,11 @@
 // (TPassGate): no pass that has not started yet starts, those that have run to their end, and
 // since each of them carries sweeps after the settled one, the last of them leaves the settled
 // grid in the row-major copy. Which sweep settled is never needed, only that one did.
+//
+// The cycle stop (cycle_look.h). In a window of sweeps every lane of both vectors folds its
+// sweep's field into a fingerprint (two additions per cell), and a sweep whose fingerprint
+// equals the window's reference records the distance and closes the gate the same way: the batch
+// ends on whole passes with an exact grid, on which fast_relax.cpp confirms the cycle.
 #pragma once
 
 #include <atomic>
@@ -40,6 +45,7 @@
 #include <thread>
 #include <vector>
 
+#include "cycle_look.h"
 #include "interface_rule.h"
 #include "tank_state.h"
 
@@ -160,6 +166,7 @@ struct TBatchPlan {
   int threads = 1;
   TProgress* progress = nullptr;  // one per thread
   TPassGate* gate = nullptr;
+  TCycleLook* cycle = nullptr;  // where the lanes look for a cycle (none: windows.first 0)
 };
 
 // A thread's two rows of step results (slots of L + 2 values per cell, see kSlot there): steps t −

@@ -39,6 +39,7 @@ namespace hn = hwy::HWY_NAMESPACE;
 #endif
 
 using D = hn::ScalableTag<std::int32_t>;
+using DU = hn::RebindToUnsigned<D>;
 
 std::size_t LanesImpl() {
   return TANK_PIPELINED ? hn::Lanes(D()) : 0;
@@ -163,15 +164,18 @@ struct TCarry {
   V left[kVec];  // O_t[x − 1]
   V old[kVec];   // S_{t−2}[x]: the cell's value before this lane's sweep, kept where it is fixed
   V changed[kVec];  // kCheck, vector 0: the OR of new ^ old over the step's cells (0: no change)
+  hn::Vec<DU> sum[kVec];      // kHash: Σ of the step's new values, 32-bit wrapping
+  hn::Vec<DU> running[kVec];  // kHash: Σ of those running sums
 };
 
 // Cells x in [first, last] of step t. `older` holds step t − 2 and becomes step t (each slot is
 // written after the one to its right has been read); `prev` holds step t − 1.
-template <int kVec, bool kCheck, TSelect kSelect>
+template <int kVec, bool kCheck, bool kHash, TSelect kSelect>
 HWY_INLINE void SweepCells(int first, int last, std::int32_t* older, const std::int32_t* prev,
                            const TRowRef& in, const TRowRef& out, const TFreeMask& mask,
                            TCarry<kVec>& c) {
   const D d;
+  const DU du;
   constexpr int kSlot = Slot<kVec>();
   for (int x = first; x <= last; ++x) {
     std::int32_t* slot = older + x * kSlot;
@@ -186,6 +190,10 @@ HWY_INLINE void SweepCells(int first, int last, std::int32_t* older, const std::
       hn::StoreU(value, d, slot + 1 + kV * kVectorLanes);
       if constexpr (kCheck && kV == 0)
         c.changed[0] = hn::Or(c.changed[0], hn::Xor(value, c.old[0]));
+      if constexpr (kHash) {
+        c.sum[kV] = hn::Add(c.sum[kV], hn::BitCast(du, value));
+        c.running[kV] = hn::Add(c.running[kV], c.sum[kV]);
+      }
       c.left[kV] = value;
       c.old[kV] = right;
     };
@@ -199,11 +207,15 @@ HWY_INLINE void SweepCells(int first, int last, std::int32_t* older, const std::
 // Cells 1..199 of step t; fixed cells in the lanes' rows lie in [maskedFirst, maskedLast].
 // kCheck: `changed` gets per lane of vector 0 whether the step changed a cell (nonzero) or none
 // (0). One sweep that changes nothing is enough to know, so the other vector's lanes go unchecked.
-template <int kVec, bool kCheck>
+// kHash: `sums` and `runnings` get per lane of every vector the row's two sums for the
+// fingerprint (cycle_look.h).
+template <int kVec, bool kCheck, bool kHash>
 HWY_INLINE void SweepStep(std::int32_t* older, const std::int32_t* prev, const TRowRef& in,
                           const TRowRef& out, const TFreeMask& mask, const std::int32_t* wallLeft,
-                          int maskedFirst, int maskedLast, bool passThrough, V* changed) {
+                          int maskedFirst, int maskedLast, bool passThrough, V* changed,
+                          std::uint32_t* sums, std::uint32_t* runnings) {
   const D d;
+  const DU du;
   constexpr int kLast = kGridLast - 1;
   constexpr int kSlot = Slot<kVec>();
   TCarry<kVec> c;
@@ -211,25 +223,49 @@ HWY_INLINE void SweepStep(std::int32_t* older, const std::int32_t* prev, const T
     c.left[v] = hn::Load(d, wallLeft + v * kVectorLanes);
     c.old[v] = hn::LoadU(d, older + kSlot + v * kVectorLanes);  // S_{t−2}[1]
     c.changed[v] = hn::Zero(d);
+    c.sum[v] = hn::Zero(du);
+    c.running[v] = hn::Zero(du);
   }
   constexpr TSelect kActive = TSelect::Active;
   constexpr TSelect kBoth = TSelect::FreeAndActive;
   constexpr TSelect kNone = TSelect::None;
   constexpr TSelect kFree = TSelect::Free;
   if (passThrough && maskedFirst > maskedLast) {
-    SweepCells<kVec, kCheck, kActive>(1, kLast, older, prev, in, out, mask, c);
+    SweepCells<kVec, kCheck, kHash, kActive>(1, kLast, older, prev, in, out, mask, c);
   } else if (passThrough) {
-    SweepCells<kVec, kCheck, kActive>(1, maskedFirst - 1, older, prev, in, out, mask, c);
-    SweepCells<kVec, kCheck, kBoth>(maskedFirst, maskedLast, older, prev, in, out, mask, c);
-    SweepCells<kVec, kCheck, kActive>(maskedLast + 1, kLast, older, prev, in, out, mask, c);
+    SweepCells<kVec, kCheck, kHash, kActive>(1, maskedFirst - 1, older, prev, in, out, mask, c);
+    SweepCells<kVec, kCheck, kHash, kBoth>(maskedFirst, maskedLast, older, prev, in, out, mask, c);
+    SweepCells<kVec, kCheck, kHash, kActive>(maskedLast + 1, kLast, older, prev, in, out, mask, c);
   } else if (maskedFirst > maskedLast) {
-    SweepCells<kVec, kCheck, kNone>(1, kLast, older, prev, in, out, mask, c);
+    SweepCells<kVec, kCheck, kHash, kNone>(1, kLast, older, prev, in, out, mask, c);
   } else {
-    SweepCells<kVec, kCheck, kNone>(1, maskedFirst - 1, older, prev, in, out, mask, c);
-    SweepCells<kVec, kCheck, kFree>(maskedFirst, maskedLast, older, prev, in, out, mask, c);
-    SweepCells<kVec, kCheck, kNone>(maskedLast + 1, kLast, older, prev, in, out, mask, c);
+    SweepCells<kVec, kCheck, kHash, kNone>(1, maskedFirst - 1, older, prev, in, out, mask, c);
+    SweepCells<kVec, kCheck, kHash, kFree>(maskedFirst, maskedLast, older, prev, in, out, mask, c);
+    SweepCells<kVec, kCheck, kHash, kNone>(maskedLast + 1, kLast, older, prev, in, out, mask, c);
   }
   for (int v = 0; v < kVec; ++v) changed[v] = c.changed[v];
+  if constexpr (kHash) {
+    for (int v = 0; v < kVec; ++v) {
+      hn::StoreU(c.sum[v], du, sums + v * kVectorLanes);
+      hn::StoreU(c.running[v], du, runnings + v * kVectorLanes);
+    }
+  }
+}
+
+// The two sums of an interface row (computed in scalar code) as SweepCells forms them.
+inline std::uint32_t FoldInterfaceRow(std::uint32_t fingerprint, const std::int32_t* values) {
+  std::uint32_t sum = 0;
+  std::uint32_t running = 0;
+  for (int x = 1; x < kGridLast; ++x) {
+    sum += static_cast<std::uint32_t>(values[x]);
+    running += sum;
+  }
+  return FoldRow(fingerprint, sum, running);
+}
+
+// True for the rows whose values the vector code computes: 1..199 but the interface row.
+constexpr bool IsLayerRow(int row) {
+  return row >= 1 && row < kGridLast && row != kInterfaceRow;
 }
 
 // The interface row of one lane from its rows 99 (`above`) and 101 (`below`), slot by slot, in
@@ -244,6 +280,21 @@ HWY_NOINLINE void InterfaceRow(const std::int32_t* above, const std::int32_t* be
   for (int x = 1; x < kGridLast; ++x) {
     if (grid.interfaceFree[x] == 0) values[x] = grid.interfaceFixed[x];
   }
+}
+
+// A sweep of a window ends with its fingerprint: the reference gives it to the others; a later
+// sweep whose fingerprint equals the reference's records the distance and closes the gate.
+inline void EndLook(TCycleLook& look, std::int64_t role, std::int64_t count,
+                    std::uint32_t fingerprint, TThreadPasses& passes) {
+  if (role < 0) {
+    look.reference.store(TCycleLook::Pack(count, fingerprint), std::memory_order_release);
+    return;
+  }
+  const std::uint64_t wanted = TCycleLook::Pack(count - role, fingerprint);
+  if (look.reference.load(std::memory_order_acquire) != wanted) return;
+  std::int64_t none = 0;
+  look.period.compare_exchange_strong(none, role, std::memory_order_acq_rel);
+  passes.CloseGate();
 }
 
 template <int kVec>
@@ -278,6 +329,32 @@ void RunThreadT(const TGridPlan& grid, const TBatchPlan& batch, int thread, cons
   for (int k = 0; k < kVectorLanes; ++k) changed[k] = -1;
   std::int64_t nextPass = 1;
   std::int64_t nextDecision = DecisionStep(nextPass, batch.threads);
+
+  // The look for a cycle: per lane its sweep's role in a window (TCycleWindows::Role), the call's
+  // sweep count at its end and its fingerprint so far.
+  TCycleLook* const look =
+      batch.cycle != nullptr && batch.cycle->windows.first > 0 ? batch.cycle : nullptr;
+  std::int64_t role[kLanes] = {};
+  std::int64_t count[kLanes] = {};
+  std::uint32_t fingerprint[kLanes] = {};
+  alignas(64) std::uint32_t sums[kLanes];
+  alignas(64) std::uint32_t runnings[kLanes];
+  // Whether a pass of this thread has sweeps in a window, for the passes of lane 0 and of the
+  // last lane (every lane's pass is one of the two).
+  struct TPassLooks {
+    std::int64_t pass = -2;
+    bool looks = false;
+  };
+  TPassLooks firstLooks;
+  TPassLooks lastLooks;
+  auto passLooks = [&](TPassLooks& cache, std::int64_t pass) {
+    if (pass != cache.pass) {
+      cache.pass = pass;
+      const std::int64_t before = look->before + passes.Schedule().Global(pass) * kLanes;
+      cache.looks = passes.Valid({pass, 0}) && look->windows.Touches(before + 1, before + kLanes);
+    }
+    return cache.looks;
+  };
 
   for (std::int64_t t = -2; t < end; ++t) {
     if (t == nextDecision) {
@@ -321,15 +398,40 @@ void RunThreadT(const TGridPlan& grid, const TBatchPlan& batch, int thread, cons
     }
     const std::int32_t* wallLeft = grid.wallLeft + phase * kLanes;
     V stepChanged[kVec];
+    const bool hashes = look != nullptr &&
+                        (passLooks(firstLooks, first.pass) || passLooks(lastLooks, lastLane.pass));
+    const int maskedFirst = grid.maskedFirst[phase];
+    const int maskedLast = grid.maskedLast[phase];
     if (counts) {
-      SweepStep<kVec, true>(older, prev, in, out, mask, wallLeft, grid.maskedFirst[phase],
-                            grid.maskedLast[phase], passThrough, stepChanged);
+      if (hashes) {
+        SweepStep<kVec, true, true>(older, prev, in, out, mask, wallLeft, maskedFirst, maskedLast,
+                                    passThrough, stepChanged, sums, runnings);
+      } else {
+        SweepStep<kVec, true, false>(older, prev, in, out, mask, wallLeft, maskedFirst, maskedLast,
+                                     passThrough, stepChanged, sums, runnings);
+      }
       // Only the lanes on layer rows: the others' results are replaced below.
       const V onLayer = hn::Load(d, grid.layerLanes + phase * kLanes);
       hn::Store(hn::Or(hn::Load(d, changed), hn::And(stepChanged[0], onLayer)), d, changed);
+    } else if (hashes) {
+      SweepStep<kVec, false, true>(older, prev, in, out, mask, wallLeft, maskedFirst, maskedLast,
+                                   passThrough, stepChanged, sums, runnings);
     } else {
-      SweepStep<kVec, false>(older, prev, in, out, mask, wallLeft, grid.maskedFirst[phase],
-                             grid.maskedLast[phase], passThrough, stepChanged);
+      SweepStep<kVec, false, false>(older, prev, in, out, mask, wallLeft, maskedFirst, maskedLast,
+                                    passThrough, stepChanged, sums, runnings);
+    }
+    if (hashes) {
+      for (int k = 0; k < kLanes; ++k) {
+        const int row = PlaceOf(t, k).row;
+        if (role[k] == 0 || !IsLayerRow(row)) continue;
+        fingerprint[k] = FoldRow(fingerprint[k], sums[k], runnings[k]);
+        // Row 199 completes the field (row 200 is a wall), and a thread's last step is the
+        // last lane's row 199.
+        if (row == kGridLast - 1) {
+          EndLook(*look, role[k], count[k], fingerprint[k], passes);
+          role[k] = 0;
+        }
+      }
     }
 
     // Lanes on the walls or the interface row computed the layer rule there; their results are
@@ -340,10 +442,16 @@ void RunThreadT(const TGridPlan& grid, const TBatchPlan& batch, int thread, cons
       const TLanePlace p = PlaceOf(t, k);
       const bool checked = k < kVectorLanes;      // a lane of vector 0
       if (p.row == 0 && checked) changed[k] = 0;  // the lane's sweep begins
+      if (p.row == 0) role[k] = 0;
       if (!passes.Valid(p) || passes.Idle(p, k)) continue;
       const std::int32_t* values = nullptr;
       if (p.row == 0) {
         values = grid.topWall;
+        if (look != nullptr) {
+          count[k] = look->before + passes.Schedule().Global(p.pass) * kLanes + k + 1;
+          role[k] = look->windows.Role(count[k]);
+          fingerprint[k] = kFingerprintStart;
+        }
       } else if (p.row == kGridLast) {
         values = grid.bottomWall;
         // The lane's sweep ends: if it changed nothing, the field is settled.
@@ -361,6 +469,7 @@ void RunThreadT(const TGridPlan& grid, const TBatchPlan& batch, int thread, cons
           for (int x = 1; x < kGridLast; ++x) differs |= values[x] ^ interfaceOld[x];
           changed[k] |= differs;
         }
+        if (role[k] != 0) fingerprint[k] = FoldInterfaceRow(fingerprint[k], values);
       }
       for (int x = 1; x < kGridLast; ++x) older[x * kSlot + 1 + k] = values[x];
     }

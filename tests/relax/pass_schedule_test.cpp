@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "fast/cycle_look.h"
 #include "fast/pass_schedule.h"
 
 namespace {
@@ -170,6 +171,56 @@ TEST(PassSchedule, CountsTheWholeSweepsOfCheckedPasses) {
       }
       if (!inChecked) {
         EXPECT_FALSE(CountsChanges(t, lanes)) << "step " << t << ", " << lanes;
+      }
+    }
+  }
+}
+
+// Where the look for a cycle has its windows: doubling from the first, then at every multiple of
+// the most; each window's reference sweep and the kCycleSpan sweeps after it, nothing else.
+TEST(CycleWindows, WindowsDoubleUpToTheMostThenRepeat) {
+  using tank::fast::kCycleSpan;
+  using tank::fast::TCycleWindows;
+  const TCycleWindows w{1024, 16384};
+  struct TRow {
+    std::int64_t count;
+    std::int64_t start;  // StartAtOrBefore
+    std::int64_t role;   // Role
+    const char* shows;
+  };
+  const TRow rows[] = {
+      {1, 0, 0, "the call's first sweep"},
+      {1023, 0, 0, "just before the first window"},
+      {1024, 1024, -1, "the first window's reference"},
+      {1025, 1024, 1, "compares with the sweep before"},
+      {1024 + kCycleSpan, 1024, kCycleSpan, "the window's last sweep"},
+      {1024 + kCycleSpan + 1, 1024, 0, "past the window"},
+      {2047, 1024, 0, "just before the second window"},
+      {2048, 2048, -1, "the second window, twice as far"},
+      {5000, 4096, 0, "between the third and the fourth"},
+      {8192 + 4, 8192, 4, "a period of four in the fourth"},
+      {16384, 16384, -1, "the most"},
+      {24576, 16384, 0, "no window halfway to the next multiple"},
+      {32768 + 100, 32768, 100, "every multiple of the most"},
+      {std::int64_t{1} << 40, std::int64_t{1} << 40, -1, "far beyond 32 bits"},
+  };
+  for (const TRow& row : rows) {
+    EXPECT_EQ(w.StartAtOrBefore(row.count), row.start) << row.shows;
+    EXPECT_EQ(w.Role(row.count), row.role) << row.shows;
+  }
+  EXPECT_EQ(TCycleWindows{}.Role(4096), 0) << "no windows: no look";
+}
+
+TEST(CycleWindows, TouchesExactlyThePassesWithARole) {
+  using tank::fast::TCycleWindows;
+  const TCycleWindows windows[] = {{1024, 16384}, {256, 4096}, {300, 300}};
+  for (const TCycleWindows& w : windows) {
+    for (const int lanes : {4, 8, 16}) {
+      for (std::int64_t lo = 1; lo < 40000; lo += lanes) {
+        bool any = false;
+        for (std::int64_t c = lo; c < lo + lanes; ++c) any = any || w.Role(c) != 0;
+        ASSERT_EQ(w.Touches(lo, lo + lanes - 1), any)
+            << "first " << w.first << ", " << lanes << " lanes from count " << lo;
       }
     }
   }

@@ -20,6 +20,7 @@
 #include "interface_rule.h"
 #include "native.h"
 #include "relax.h"
+#include "run.h"
 #include "setup.h"
 #include "sheet.h"
 #include "surface.h"
@@ -415,6 +416,146 @@ TEST(FastStopsEarly, SettledFieldCostsOnePass) {
     EXPECT_EQ(report.fast.threads, 1) << fast::TargetName(target);
     EXPECT_EQ(report.fast.sweeps, std::min<std::int64_t>(30, twoVectors))
         << fast::TargetName(target);
+  }
+}
+
+// Fields that fall into a cycle: the default sheet with electrode 1 at 1000 V, where the four-term
+// sums wrap at 32 bits. From "ReSet" the field takes kCycleEntry sweeps to fall into a cycle of
+// kCyclePeriod. The plain kernel's sweeps up to there would cost minutes in the sanitizer build,
+// so the field is brought to `lead` sweeps before the cycle by the fast kernel without the look
+// for a cycle (which the tests above hold to the plain kernel); CyclingFields checks the premise
+// with the plain kernel itself.
+constexpr std::int32_t kCycleEntry = 22837;
+constexpr std::int32_t kCyclePeriod = 4;
+
+std::unique_ptr<TTank> CyclingSheetTank(std::int32_t lead) {
+  auto tank = std::make_unique<TTank>();
+  auto surface = std::make_unique<TSurface>();
+  std::vector<std::string> sheet = DefaultSheet();
+  sheet.push_back("Fi1 = 1.0E+0003[V]");
+  SetUpTank(*tank, *surface, sheet);
+  fast::TSettings noLook;
+  noLook.cycleLook = -1;
+  noLook.threadBudget = fast::kMaxThreads;
+  Relax(*tank, kCycleEntry - lead, 1, nullptr, {TKernel::Fast, noLook});
+  return tank;
+}
+
+// In the cycle from the call's sweep 40, and from its sweep 300 (after the first window of a
+// look from 256 sweeps on). Made once per test program.
+void CycleAfter40(TTank& tank) {
+  static const std::unique_ptr<TTank> start = CyclingSheetTank(40);
+  tank = *start;
+}
+void CycleAfter300(TTank& tank) {
+  static const std::unique_ptr<TTank> start = CyclingSheetTank(300);
+  tank = *start;
+}
+
+TEST(CyclingFields, FallIntoACycleOfFourWhereTheTestsSayTheyDo) {
+  const struct {
+    TFieldMaker field;
+    std::int32_t lead;
+  } rows[] = {{CycleAfter40, 40}, {CycleAfter300, 300}};
+  for (const auto& row : rows) {
+    auto tank = std::make_unique<TTank>();
+    row.field(*tank);
+    std::vector<std::vector<std::int32_t>> states{Values(*tank)};
+    for (std::int32_t sweep = 1; sweep <= row.lead + 2 * kCyclePeriod; ++sweep) {
+      SweepPlain(*tank);
+      states.push_back(Values(*tank));
+    }
+    const auto lead = static_cast<std::size_t>(row.lead);
+    EXPECT_TRUE(states[lead] == states[lead + 4]) << row.lead << ": in the cycle";
+    EXPECT_TRUE(states[lead + 4] == states[lead + 8]) << row.lead << ": and stays in it";
+    EXPECT_FALSE(states[lead - 1] == states[lead + 3]) << row.lead << ": not a sweep before";
+    for (std::size_t d = 1; d < kCyclePeriod; ++d) {
+      EXPECT_FALSE(states[lead] == states[lead + d]) << row.lead << ": no shorter period " << d;
+    }
+  }
+}
+
+// Where the look finds the cycle in a call: a window's reference sweep and the sweeps after it
+// (cycleLook: the first window after that many sweeps of the call, then twice as many, ...).
+struct TCyclePlan {
+  const char* name;
+  TFieldMaker field;
+  std::int32_t sweepsPerBatch;
+  int batches;
+  std::int64_t look;
+  bool found;  // the cycle is confirmed, and sweeps skipped
+};
+
+void PrintTo(const TCyclePlan& plan, std::ostream* out) {
+  *out << plan.name;
+}
+
+const TCyclePlan kCyclePlans[] = {
+    {"InsideABatch", CycleAfter40, 300, 3, 256, true},
+    {"AtTheEndOfABatch", CycleAfter40, 260, 3, 256, true},
+    {"WindowAcrossTheEndOfABatch", CycleAfter40, 258, 3, 256, true},
+    {"InTheLastSweepOfTheCall", CycleAfter40, 260, 1, 256, false},
+    {"AfterAWindowBeforeTheCycle", CycleAfter300, 300, 3, 256, true},
+    {"AsTheWindowRunsIt", CycleAfter40, 30, 10, 256, true},
+    {"WithPassesInFlightOnManyThreads", CycleAfter40, 1500, 2, 0, true},
+    {"NotLookedFor", CycleAfter40, 300, 2, -1, false},
+};
+
+class FastStopsOnACycle : public ::testing::TestWithParam<TCyclePlan> {};
+
+// The cycle stop against the plain kernel's every sweep: cell for cell after every batch, and it
+// really skips where the call has sweeps enough after the cycle is found.
+TEST_P(FastStopsOnACycle, MatchesPlain) {
+  const TCyclePlan& plan = GetParam();
+  // The default sheet's conductivities, 2.53E+0004 and 1.54E+0005: both exact.
+  const TCase c{plan.name, plan.field, 25300, 154000, plan.sweepsPerBatch, plan.batches};
+  const TOutcome plain = RunKernel(c, TKernel::Plain);
+  const std::int64_t planned = std::int64_t{c.sweepsPerBatch} * c.batches;
+  for (TMachine machine : EveryMachine()) {
+    machine.settings.cycleLook = plan.look;
+    const TOutcome fast = RunKernel(c, {TKernel::Fast, machine.settings});
+    ExpectSameOutcome(plain, fast, machine.name);
+    EXPECT_EQ(fast.report.kernel, TKernel::Fast) << machine.name;
+    if (plan.found) {
+      EXPECT_LT(fast.report.fast.sweeps, planned) << machine.name;
+      EXPECT_GT(fast.report.fast.period, 0) << machine.name;
+      EXPECT_EQ(fast.report.fast.period % kCyclePeriod, 0) << machine.name;
+    } else {
+      EXPECT_EQ(fast.report.fast.sweeps, planned) << machine.name;
+      EXPECT_EQ(fast.report.fast.period, 0) << machine.name;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Plans, FastStopsOnACycle, ::testing::ValuesIn(kCyclePlans),
+                         [](const ::testing::TestParamInfo<TCyclePlan>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// A press of "Iterating" on a cycling field: the largest change, the total and the picture are
+// the plain kernel's, the cycle found in the run's fifth batch.
+TEST(FastStopsOnACycle, RunGivesThePlainLargestChangeAndPicture) {
+  struct TRun {
+    std::unique_ptr<TTank> tank = std::make_unique<TTank>();
+    std::unique_ptr<TSurface> surface = std::make_unique<TSurface>();
+    std::int32_t largest = 0;
+  };
+  auto press = [](const TRelaxSettings& settings) {
+    TRun run;
+    CycleAfter40(*run.tank);
+    run.largest = RunRelaxation(*run.tank, *run.surface, 600, nullptr, settings);
+    return run;
+  };
+  const TRun plain = press(TKernel::Plain);
+  for (const std::int64_t target : fast::Targets()) {
+    fast::TSettings settings;
+    settings.target = target;
+    settings.cycleLook = 256;
+    const TRun fast = press({TKernel::Fast, settings});
+    EXPECT_EQ(fast.largest, plain.largest) << fast::TargetName(target);
+    EXPECT_EQ(fast.tank->IterTotal, plain.tank->IterTotal) << fast::TargetName(target);
+    EXPECT_TRUE(Values(*fast.tank) == Values(*plain.tank)) << fast::TargetName(target);
+    EXPECT_TRUE(fast.surface->Pixels() == plain.surface->Pixels()) << fast::TargetName(target);
   }
 }
 
