@@ -1,6 +1,7 @@
 // The page's worker: one tank and one picture in the core's WebAssembly module, one request at a
 // time in the order of the presses, as the window's handlers run one after another. It follows the
-// core's script (createQuellorCore) in one blob, so that it runs from file:// as well.
+// core's script (createQuellorCore) and the core's module, gzipped as base64 (QUELLOR_CORE_GZIP),
+// in one blob, so that it runs from file:// as well.
 //
 // Requests: {op: "reset", sheet} | {op: "iterate", count} | {op: "mail", page, mailbox, userId,
 // password, separator} | {op: "note", mailbox} | {op: "tip", X, Y, separator} |
@@ -14,7 +15,7 @@
 // "reset" and "iterate" answer with the view's status line too (it has no decimal separator).
 "use strict";
 
-/* global createQuellorCore */
+/* global createQuellorCore, QUELLOR_CORE_GZIP */
 
 const pending = [];
 let core = null;
@@ -118,11 +119,19 @@ onmessage = (event) => {
   handle(event.data);
 };
 
-// The core's module is compiled from its inlined bytes at once (web/CMakeLists.txt): the factory
-// returns the module itself, whose `ready` resolves once its runtime has started.
-createQuellorCore({
+// The core's module, inflated by the browser's own gzip reader.
+async function coreBytes() {
+  const gzip = Uint8Array.from(atob(QUELLOR_CORE_GZIP), (c) => c.charCodeAt(0));
+  const stream = new Blob([gzip]).stream().pipeThrough(new DecompressionStream("gzip"));
+  return new Response(stream).arrayBuffer();
+}
+
+// The core's module is compiled from its bytes at once (web/CMakeLists.txt): the factory returns
+// the module itself, whose `ready` resolves once its runtime has started.
+coreBytes().then((wasmBinary) => createQuellorCore({
+  wasmBinary,
   onProgress: (position) => postMessage({ op: "progress", position }),
-}).ready.then((module) => {
+}).ready).then((module) => {
   core = module;
   postMessage({
     op: "ready",
