@@ -83,19 +83,7 @@ const kNoteText = "Line 1 is a placeholder: replace it with the service's addres
 // The road on a fresh page: the sheet pasted, ReSet, one Iterating of `count`, the user id and
 // password, Make e-mail with VANA 1 in front. The 18 lines.
 async function mailOfRun(page, sheet, count) {
-  await pasteSheet(page, sheet);
-  await page.click("#cb_Reset");
-  await page.waitForFunction(() => !document.getElementById("cb_Continue").disabled);
-  await setText(page, "e_IterCount", count);
-  await page.click("#cb_Continue");
-  await waitRunDone(page);
-  await clickTab(page, "Quellor");
-  await setText(page, "e_userid", kUser);
-  await setText(page, "e_password", kPassword);
-  await clickTab(page, "VANA 1");
-  await page.click("#cd_Evalute");
-  await page.waitForFunction(() => document.getElementById("email").value !== "");
-  return (await page.$eval("#email", (memo) => memo.value)).split("\n");
+  return (await driver.runAndMail(page, { sheet, count, user: kUser, password: kPassword })).lines;
 }
 
 // ---- the road ---------------------------------------------------------------------------------

@@ -19,7 +19,7 @@ const path = require("path");
 const { pathToFileURL } = require("url");
 
 const driver = require("./page_driver");
-const { check, ready, setText, clickTab, waitRunDone, work } = driver;
+const { check, ready, clickTab, work } = driver;
 
 const o = driver.options(process.argv, ["site", "quellor", "sheet", "artefacts"]);
 fs.mkdirSync(o.artefacts, { recursive: true });
@@ -51,20 +51,7 @@ const nativeAnswer = {
 // ReSet, Iterating with 300, the user's id and password, Make e-mail on VANA 1.
 async function shortRoad(page) {
   await ready(page);
-  await page.click("#cb_Reset");
-  await page.waitForFunction(() => !document.getElementById("cb_Continue").disabled);
-  await setText(page, "e_IterCount", "300");
-  await page.click("#cb_Continue");
-  await waitRunDone(page);
-  const labels = await page.evaluate(() => [document.getElementById("l_IterCount").textContent,
-    document.getElementById("l_MaxDelta").textContent]);
-  await clickTab(page, "Quellor");
-  await setText(page, "e_userid", kUser);
-  await setText(page, "e_password", kPassword);
-  await clickTab(page, "VANA 1");
-  await page.click("#cd_Evalute");
-  await page.waitForFunction(() => document.getElementById("email").value !== "");
-  return { lines: (await page.$eval("#email", (memo) => memo.value)).split("\n"), labels };
+  return driver.runAndMail(page, { count: "300", user: kUser, password: kPassword });
 }
 
 // ---- the server ---------------------------------------------------------------------------

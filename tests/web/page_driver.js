@@ -284,6 +284,27 @@ async function axeNames(page, selector) {
   }, selector);
 }
 
+// The road of a run by mouse and keyboard: the sheet pasted (where given), "ReSet", the count,
+// "Iterating", the user id and password on "Quellor", "Make e-mail" on "VANA 1". Gives the 18
+// lines and the two labels after the run.
+async function runAndMail(page, { sheet, count, user, password }) {
+  if (sheet !== undefined) await pasteSheet(page, sheet);
+  await page.click("#cb_Reset");
+  await page.waitForFunction(() => !document.getElementById("cb_Continue").disabled);
+  await setText(page, "e_IterCount", count);
+  await page.click("#cb_Continue");
+  await waitRunDone(page);
+  const labels = await page.evaluate(() => [document.getElementById("l_IterCount").textContent,
+    document.getElementById("l_MaxDelta").textContent]);
+  await clickTab(page, "Quellor");
+  await setText(page, "e_userid", user);
+  await setText(page, "e_password", password);
+  await clickTab(page, "VANA 1");
+  await page.click("#cd_Evalute");
+  await page.waitForFunction(() => document.getElementById("email").value !== "");
+  return { lines: (await page.$eval("#email", (memo) => memo.value)).split("\n"), labels };
+}
+
 // The canvas's pixels as 0xRRGGBB numbers, row-major.
 async function canvasPixels(page, selector = "#pb_vana") {
   return page.$eval(selector, (canvas) => {
@@ -320,6 +341,6 @@ function countDifferent(a, b) {
 module.exports = {
   options, siteUrlOf, work, solveNative, launch, check, results, finish, run,
   ready, setText, pasteSheet, clickTab, waitRunDone, faultBoxText, closeFaultBox, countAnswers,
-  pressAndWaitForAnswer, restart, canvasPixels, pngPixels, countDifferent,
+  pressAndWaitForAnswer, restart, runAndMail, canvasPixels, pngPixels, countDifferent,
   newPage, browserName, moveMouseToPixel, injectAxe, axeNames,
 };

@@ -126,7 +126,6 @@ class TWindowAdditionsTest : public QObject, public window_test::TFormDriver {
  private:
   QString PictureTip(QPoint pixel) const;
   QString SheetTip(int line) const;
-  TLargeView* OpenLargeView() const;
   void Run(const QString& count) const;
 };
 
@@ -159,15 +158,6 @@ QString TWindowAdditionsTest::SheetTip(int line) const {
   QHelpEvent help(QEvent::ToolTip, place, sheet->viewport()->mapToGlobal(place));
   QApplication::sendEvent(sheet->viewport(), &help);
   return QToolTip::isVisible() ? QToolTip::text() : QString();
-}
-
-TLargeView* TWindowAdditionsTest::OpenLargeView() const {
-  auto* open = Control<TPaintBox>("pb_vana")->findChild<QAction*>(QStringLiteral("openLargeView"));
-  if (open == nullptr) qFatal("no Open large view action");
-  open->trigger();
-  auto* view = form_->findChild<TLargeView*>();
-  if (view == nullptr || !QTest::qWaitForWindowExposed(view)) qFatal("no large view");
-  return view;
 }
 
 void TWindowAdditionsTest::Run(const QString& count) const {

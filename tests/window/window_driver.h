@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -17,6 +18,7 @@
 #include <string>
 
 #include "form1.h"
+#include "large_view.h"
 #include "sheet.h"
 #include "start_up.h"
 #include "tank_global.h"
@@ -118,6 +120,19 @@ class TFormDriver {
     T* control = form_->findChild<T*>(QLatin1String(name));
     if (control == nullptr) qFatal("no control %s", name);
     return control;
+  }
+  // "Open large view…" of the picture's menu, as a user picks it: the view it opened, or null.
+  TLargeView* TriggerLargeView() const {
+    auto* open = Control<QWidget>("pb_vana")->findChild<QAction*>(QStringLiteral("openLargeView"));
+    if (open == nullptr) return nullptr;
+    open->trigger();
+    return form_->findChild<TLargeView*>();
+  }
+  // The same, once the view is shown; the test stops where none opens.
+  TLargeView* OpenLargeView() const {
+    TLargeView* view = TriggerLargeView();
+    if (view == nullptr || !QTest::qWaitForWindowExposed(view)) qFatal("no large view");
+    return view;
   }
   void Click(const char* button) const {
     QTest::mouseClick(Control<QAbstractButton>(button), Qt::LeftButton);

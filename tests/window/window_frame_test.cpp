@@ -90,10 +90,7 @@ class TWindowFrameTest : public QObject, window_test::TFormDriver {
   // The large view, framed too, opens beside the framed window on the screen, its buttons clear.
   void largeViewOpensBesideTheFramedWindow() {
     QVERIFY(form_ != nullptr);
-    auto* open = Control<QWidget>("pb_vana")->findChild<QAction*>(QStringLiteral("openLargeView"));
-    QVERIFY(open != nullptr);
-    open->trigger();
-    auto* view = form_->findChild<TLargeView*>();
+    auto* view = TriggerLargeView();
     QVERIFY(view != nullptr);
     QTRY_VERIFY_WITH_TIMEOUT(view->isVisible() && view->frameGeometry().size() != view->size(),
                              kFrameTimeoutMs);

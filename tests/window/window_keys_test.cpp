@@ -338,10 +338,7 @@ void TWindowKeysTest::returnPressesTheLargeViewsButton() {
   QFETCH(int, key);
   QFETCH(int, modifiers);
   QFETCH(bool, presses);
-  auto* open = Control<QWidget>("pb_vana")->findChild<QAction*>(QStringLiteral("openLargeView"));
-  QVERIFY(open != nullptr);
-  open->trigger();
-  auto* view = form_->findChild<TLargeView*>();
+  auto* view = TriggerLargeView();
   QVERIFY(view != nullptr);
   QVERIFY(QTest::qWaitForWindowActive(view));
   int asked = 0;

@@ -94,10 +94,7 @@ void TWindowPlaceTest::largeViewOpensBesideTheWindow() {
   const QRect available = form_->screen()->availableGeometry();
   if (available != QRect(0, 0, 1280, 1024))
     QSKIP("the display is not the 1280 x 1024 of the registered test");
-  auto* open = Control<TPaintBox>("pb_vana")->findChild<QAction*>(QStringLiteral("openLargeView"));
-  QVERIFY(open != nullptr);
-  open->trigger();
-  auto* view = form_->findChild<TLargeView*>();
+  auto* view = TriggerLargeView();
   QVERIFY(view != nullptr);
   QVERIFY(QTest::qWaitForWindowExposed(view));
   const QRect viewFrame = view->frameGeometry();

@@ -101,7 +101,6 @@ class TWindowScaleTest : public QObject, public window_test::TFormDriver {
   void largeViewTooltipNamesTheCellUnderTheMouse();
 
  private:
-  TLargeView* OpenLargeView() const;
 };
 
 void TWindowScaleTest::initTestCase() {
@@ -119,15 +118,6 @@ void TWindowScaleTest::init() {
 
 void TWindowScaleTest::cleanup() {
   CloseWindow();
-}
-
-TLargeView* TWindowScaleTest::OpenLargeView() const {
-  auto* open = Control<TPaintBox>("pb_vana")->findChild<QAction*>(QStringLiteral("openLargeView"));
-  if (open == nullptr) qFatal("no Open large view action");
-  open->trigger();
-  auto* view = form_->findChild<TLargeView*>();
-  if (view == nullptr || !QTest::qWaitForWindowExposed(view)) qFatal("no large view");
-  return view;
 }
 
 void TWindowScaleTest::pictureShowsWholeDevicePixels_data() {
