@@ -616,16 +616,27 @@ async function main() {
   await browser.close();
 
   // The native fast kernel on one CPU: the solver sizes its threads by the CPUs it may use, so
-  // pinned to one it sweeps on one thread. The fastest of three whole-process runs.
-  const nativeSeconds = (args) => Math.min(...[0, 1, 2].map(
-    () => solveNative([...args, "--kernel", "fast"], { oneCpu: true }).seconds));
-  figures.push(["the default job (100 runs of 300)", pageJobSeconds, nativeSeconds([o.sheet])]);
-  figures.push(["one run of 30000", pageRunSeconds,
-    nativeSeconds([o.sheet, "--runs", "1", "--count", "30000"])]);
+  // pinned to one it sweeps on one thread. The fastest of three whole-process runs; beside it the
+  // same held to 128-bit vectors (--simd sse4), the width of the page's WebAssembly SIMD, where
+  // this machine runs that target (null elsewhere).
+  const nativeSeconds = (args) => {
+    const runs = [0, 1, 2].map(() => solveNative([...args, "--kernel", "fast"], { oneCpu: true }));
+    return runs.every((run) => run.status === 0) ? Math.min(...runs.map((run) => run.seconds)) : null;
+  };
+  const jobs = [
+    ["the default job (100 runs of 300)", pageJobSeconds, [o.sheet]],
+    ["one run of 30000", pageRunSeconds, [o.sheet, "--runs", "1", "--count", "30000"]],
+  ];
+  for (const [what, pageSeconds, args] of jobs) {
+    figures.push([what, pageSeconds, nativeSeconds(args), nativeSeconds([...args, "--simd", "sse4"])]);
+  }
   console.log(`\nSpeed (seconds; the page in ${browserLabel} headless, once; the native fast kernel on one ` +
-    "thread, whole process, fastest of 3):");
-  for (const [what, pageSeconds, nativeSeconds] of figures) {
-    console.log(`  ${what.padEnd(36)} page ${pageSeconds.toFixed(2).padStart(6)}   native ${nativeSeconds.toFixed(2).padStart(6)}   ratio ${(pageSeconds / nativeSeconds).toFixed(1)}`);
+    "thread, whole process, fastest of 3, with its own SIMD target and with sse4's 128-bit vectors):");
+  const shown = (seconds) => (seconds === null ? "n/a" : seconds.toFixed(2)).padStart(6);
+  const ratio = (pageSeconds, seconds) => (seconds === null ? "n/a" : (pageSeconds / seconds).toFixed(1));
+  for (const [what, pageSeconds, native, native128] of figures) {
+    console.log(`  ${what.padEnd(36)} page ${shown(pageSeconds)}   native ${shown(native)}   ratio ` +
+      `${ratio(pageSeconds, native)}   sse4 ${shown(native128)}   ratio ${ratio(pageSeconds, native128)}`);
   }
   console.log(`Screenshot: ${path.join(o.artefacts, "page.png")}`);
 }
