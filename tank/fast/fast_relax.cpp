@@ -230,6 +230,9 @@ class TFastRun {
     plan_.maskedFirst = masked_first_.get();
     plan_.maskedLast = masked_last_.get();
 
+    // Lane rows 2k apart modulo 201: rows 0 and 200 are 100 lanes apart, so with fewer lanes at
+    // most one of them and the interface row share a step.
+    static_assert(kMaxVectors * 16 < 100, "more lanes on the walls and interface row at a step");
     special_lanes_ = AllocateZeroed<std::int8_t>(kPeriod * kSpecialLanes);
     for (int v = 0; v < kPeriod; ++v) {
       int count = 0;
@@ -355,7 +358,7 @@ TMachine ChooseMachine(std::int32_t sweepsPerBatch, const TSettings& settings) {
   // five of them did as well as eight of one vector and were steadier. One vector only where a
   // caller asks for more threads than that.
   const int twoVectorCap = kPeriod / LeadSteps(2 * vectorLanes);
-  const int vectors = settings.vectors > 0              ? std::min(settings.vectors, 2)
+  const int vectors = settings.vectors > 0              ? std::min(settings.vectors, kMaxVectors)
                       : settings.threads > twoVectorCap ? 1
                                                         : 2;
   machine.lanes = vectorLanes * vectors;

@@ -38,8 +38,8 @@ struct TSettings {
   // With threads 0, the most threads the kernel may use: the CPUs the caller leaves it (the front
   // ends' policy; the core never looks at the machine's load). 0 counts as 1.
   int threadBudget = 1;
-  // Hardware vectors that one pipeline carries side by side, 1 or 2. 0: two, unless more threads
-  // are asked for than pipelines of two can trail in a pass.
+  // Hardware vectors that one pipeline carries side by side, 1 to kMaxVectors. 0: two, unless
+  // more threads are asked for than pipelines of two can trail in a pass.
   int vectors = 0;
   // A Highway target bit (HWY_AVX2, ...) among Targets(). 0: the best of them.
   std::int64_t target = 0;
@@ -60,6 +60,7 @@ struct TReport {
 using TBatchDone = std::function<void(int batch)>;
 
 constexpr int kMaxThreads = 8;
+constexpr int kMaxVectors = 4;
 
 // True when Run gives the plain kernel's result for this tank.
 bool Covers(const TTank& tank);

@@ -135,8 +135,8 @@ constexpr int LeadSteps(int lanes) {
 // What every thread reads during a call, set up once per call.
 struct TGridPlan {
   std::int64_t target = 0;  // the Highway target, chosen once per call
-  int lanes = 0;  // L, the pipeline's lanes: one or two vectors of the SIMD target (4 to 16)
-  TTank* tank = nullptr;              // Vana: read by the first pass, written by the last
+  int lanes = 0;            // L, the pipeline's lanes: 1 to 4 vectors of the SIMD target (4 to 64)
+  TTank* tank = nullptr;    // Vana: read by the first pass, written by the last
   std::int32_t* rows = nullptr;       // row-major copy [Y * kRowStride + X]
   std::int32_t* finalRows = nullptr;  // several threads: the first pass's input, the last's output
   const std::uint8_t* freeWindows = nullptr;  // per column X: windowStride bytes, see below

@@ -33,12 +33,13 @@ namespace {
 // hwy::ChosenTarget indexes them; only the CPU check is written here, and tests/relax holds it to
 // hwy::SupportedTargets(). Each target needs what its code was compiled for (HWY_TARGET_STR).
 // CPUID bits (Intel SDM vol. 2A, CPUID): leaf 1 ECX and EDX, leaf 7 EBX; AVX state enabled by the
-// operating system in XCR0 (XMM and YMM).
+// operating system in XCR0 (XMM and YMM, and for AVX-512 the opmask and ZMM registers).
 #if HWY_ARCH_X86
 struct TCpu {
   bool ssse3 = false;
   bool sse4 = false;
   bool avx2 = false;
+  bool avx3 = false;
 };
 
 TCpu ReadCpu() {
@@ -50,14 +51,18 @@ TCpu ReadCpu() {
   cpu.sse4 = cpu.ssse3 && bit(c, 19) && bit(c, 20) && bit(c, 1) && bit(c, 25);  // 4.1 4.2 CLMUL AES
   const bool avx = bit(c, 28) && bit(c, 27) && bit(c, 12) && bit(c, 29);  // AVX OSXSAVE FMA F16C
   bool osAvx = false;
+  bool osAvx512 = false;
   if (avx) {
     unsigned lo = 0, hi = 0;
     asm volatile("xgetbv" : "=a"(lo), "=d"(hi) : "c"(0));
     osAvx = (lo & 6U) == 6U;
+    osAvx512 = (lo & 0xE0U) == 0xE0U;  // opmask, ZMM0-15's upper halves, ZMM16-31
   }
   unsigned b7 = 0;
   if (__get_cpuid_count(7, 0, &a, &b7, &c, &d) == 0) b7 = 0;
   cpu.avx2 = cpu.sse4 && avx && osAvx && bit(b7, 5) && bit(b7, 3) && bit(b7, 8);  // AVX2 BMI BMI2
+  // AVX-512 F, DQ, BW and VL.
+  cpu.avx3 = cpu.avx2 && osAvx512 && bit(b7, 16) && bit(b7, 17) && bit(b7, 30) && bit(b7, 31);
   return cpu;
 }
 #endif
@@ -69,6 +74,8 @@ bool CpuRuns(std::int64_t target) {
 #if HWY_ARCH_X86
   static const TCpu cpu = ReadCpu();
   switch (target) {
+    case HWY_AVX3:
+      return cpu.avx3;
     case HWY_AVX2:
       return cpu.avx2;
     case HWY_SSE4:

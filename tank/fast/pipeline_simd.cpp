@@ -14,6 +14,7 @@
 #define HWY_TARGET_INCLUDE "fast/pipeline_simd.cpp"
 #include "hwy/foreach_target.h"  // IWYU pragma: keep
 // foreach_target.h must come first: it compiles this file once per target.
+#include "fast_relax.h"
 #include "hwy/highway.h"
 #include "pass_schedule.h"
 #include "pipeline.h"
@@ -29,8 +30,8 @@ namespace tank::fast {
 namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
-// The pipeline needs whole vectors of a fixed 4 or 8 lanes: every target but the scalar one and
-// the scalable ones (SVE, RVV).
+// The pipeline needs whole vectors of a fixed 4, 8 or 16 lanes: every target but the scalar one
+// and the scalable ones (SVE, RVV).
 #undef TANK_PIPELINED
 #if HWY_TARGET == HWY_SCALAR || HWY_HAVE_SCALABLE
 #define TANK_PIPELINED 0
@@ -50,14 +51,16 @@ std::size_t LanesImpl() {
 using V = hn::Vec<D>;
 using D8 = hn::Repartition<std::uint8_t, D>;
 constexpr int kVectorLanes = static_cast<int>(hn::MaxLanes(D()));  // L of one vector
-static_assert(kVectorLanes == 4 || kVectorLanes == 8,
-              "lane k reads byte 2(L-1) - 2k of a 16-byte window");
+static_assert(kVectorLanes == 4 || kVectorLanes == 8 || kVectorLanes == 16,
+              "lane k reads byte 2(L-1) - 2k of a 16- or 32-byte window");
 
 // Stops the compiler from folding the loop-carried left neighbour into the first addition,
 // which would lengthen the chain by two additions. An empty asm that claims to change the
 // register: the one thing here that names the machine (elsewhere it only costs speed).
 HWY_INLINE V KeepApart(V v) {
-#if HWY_ARCH_X86 && HWY_TARGET != HWY_EMU128
+#if HWY_ARCH_X86 && HWY_TARGET == HWY_AVX3
+  asm("" : "+v"(v.raw));
+#elif HWY_ARCH_X86 && HWY_TARGET != HWY_EMU128
   asm("" : "+x"(v.raw));
 #elif HWY_ARCH_ARM_A64 && HWY_TARGET == HWY_NEON
   asm("" : "+w"(v.raw));
@@ -76,7 +79,11 @@ HWY_INLINE V NegativeLike(V sign, V v) {
 }
 #else
 HWY_INLINE V NegativeLike(V sign, V v) {
-#if HWY_TARGET == HWY_AVX2
+#if HWY_TARGET == HWY_AVX3
+  // No psignd for 512 bits: a subtraction from 0 under the mask of the sign bits, as short.
+  return V{
+      _mm512_mask_sub_epi32(v.raw, _mm512_movepi32_mask(sign.raw), _mm512_setzero_si512(), v.raw)};
+#elif HWY_TARGET == HWY_AVX2
   return V{_mm256_sign_epi32(v.raw, sign.raw)};
 #elif HWY_TARGET == HWY_SSE4 || HWY_TARGET == HWY_SSSE3
   return V{_mm_sign_epi32(v.raw, sign.raw)};
@@ -104,28 +111,32 @@ HWY_INLINE V Average4(V right, V above, V below, V left) {
 
 // Lane L−1 of v: the cell's value after the last of the lanes' sweeps.
 HWY_INLINE std::int32_t LastLane(V v) {
+#if HWY_TARGET == HWY_AVX3
+  return _mm_extract_epi32(_mm512_extracti32x4_epi32(v.raw, 3), 3);
+#else
   if constexpr (kVectorLanes == 8) {
     const hn::Half<D> dh;
     return hn::ExtractLane(hn::UpperHalf(dh, v), kVectorLanes / 2 - 1);
   } else {
     return hn::ExtractLane(v, kVectorLanes - 1);
   }
+#endif
 }
 
 // None: every lane keeps what it computed; Free: the free cells' lanes; Active: the lanes that
 // carry a sweep; FreeAndActive: both.
 enum class TSelect { None, Free, Active, FreeAndActive };
 
-constexpr int kMaxVectors = 2;  // hardware vectors that one pipeline carries side by side
-
 // Which lanes of a step keep the computed value at cell x: the free ones (and, in the last pass
 // of a batch, only the lanes that still carry a sweep); the others keep their old value. Vector
 // v of kVec holds pipeline lanes vL .. vL + L − 1, whose bytes start (kVec − 1 − v) · 2L into the
-// window.
+// window. Byte shuffles work within 16-byte blocks: with 16 lanes the window is 32 bytes, the
+// lower 8 lanes take theirs from its upper 16 bytes and the others from its lower 16 (`upper`).
 struct TFreeMask {
   const std::uint8_t* windows;  // column 0's window at this step
   std::size_t stride;
-  hn::Vec<D8> pick;  // lane k of a vector: byte 2(L−1) − 2k, four times
+  hn::Vec<D8> pick;  // lane k of a vector: byte 2(L−1) − 2k of its window, modulo 16, four times
+  hn::Mask<D8> upper;  // 16 lanes: the bytes of lanes 0..7, which read the window's upper half
   V active[kMaxVectors];
 
   template <TSelect kSelect, int kVec, int v>
@@ -138,7 +149,11 @@ struct TFreeMask {
       const D d;
       const D8 d8;
       const std::uint8_t* window = windows + x * stride + (kVec - 1 - v) * 2 * kVectorLanes;
-      V keep = hn::BitCast(d, hn::TableLookupBytes(hn::LoadDup128(d8, window), pick));
+      hn::Vec<D8> bytes = hn::LoadDup128(d8, window);
+      if constexpr (kVectorLanes == 16) {
+        bytes = hn::IfThenElse(upper, hn::LoadDup128(d8, window + 16), bytes);
+      }
+      V keep = hn::BitCast(d, hn::TableLookupBytes(bytes, pick));
       if constexpr (kSelect == TSelect::FreeAndActive) keep = hn::And(keep, active[v]);
       return hn::IfThenElse(hn::MaskFromVec(keep), computed, old);
     }
@@ -199,6 +214,8 @@ HWY_INLINE void SweepCells(int first, int last, std::int32_t* older, const std::
     };
     vector(std::integral_constant<int, 0>());
     if constexpr (kVec > 1) vector(std::integral_constant<int, 1>());
+    if constexpr (kVec > 2) vector(std::integral_constant<int, 2>());
+    if constexpr (kVec > 3) vector(std::integral_constant<int, 3>());
     slot[0] = in.Get(x);
     out.Put(x, LastLane(value));
   }
@@ -310,10 +327,11 @@ void RunThreadT(const TGridPlan& grid, const TBatchPlan& batch, int thread, cons
   alignas(64) std::uint8_t pick[kVectorLanes * 4];
   for (int k = 0; k < kVectorLanes; ++k) {
     for (int b = 0; b < 4; ++b) {
-      pick[k * 4 + b] = static_cast<std::uint8_t>(2 * (kVectorLanes - 1) - 2 * k);
+      pick[k * 4 + b] = static_cast<std::uint8_t>((2 * (kVectorLanes - 1) - 2 * k) % 16);
     }
   }
   const hn::Vec<D8> pickV = hn::Load(d8, pick);
+  const hn::Mask<D8> upperV = hn::FirstN(d8, 32);
   alignas(64) std::int32_t active[kLanes];
   // Per lane of vector 0: nonzero once its sweep has changed a cell.
   alignas(64) std::int32_t changed[kVectorLanes];
@@ -378,7 +396,7 @@ void RunThreadT(const TGridPlan& grid, const TBatchPlan& batch, int thread, cons
     const TRowRef in = passes.Input(t, end, t);
     const TRowRef out = passes.Output(lastLane, t, end, &sink);
     passes.Prefetch(t, end);
-    TFreeMask mask{grid.freeWindows + phase, grid.windowStride, pickV, {}};
+    TFreeMask mask{grid.freeWindows + phase, grid.windowStride, pickV, upperV, {}};
     for (int w = 0; w < kVec; ++w) mask.active[w] = hn::Load(d, active + w * kVectorLanes);
 
     // The interface row's values before this step, where a lane is on it: S_{t−2} of that lane.
@@ -485,10 +503,19 @@ void RunThreadT(const TGridPlan& grid, const TBatchPlan& batch, int thread, cons
 
 void RunThreadImpl(const TGridPlan& grid, const TBatchPlan& batch, int thread,
                    const TLaneRows& rows) {
-  if (grid.lanes == 2 * kVectorLanes) {
-    RunThreadT<2>(grid, batch, thread, rows);
-  } else {
-    RunThreadT<1>(grid, batch, thread, rows);
+  switch (grid.lanes / kVectorLanes) {
+    case 4:
+      RunThreadT<4>(grid, batch, thread, rows);
+      break;
+    case 3:
+      RunThreadT<3>(grid, batch, thread, rows);
+      break;
+    case 2:
+      RunThreadT<2>(grid, batch, thread, rows);
+      break;
+    default:
+      RunThreadT<1>(grid, batch, thread, rows);
+      break;
   }
 }
 

@@ -227,7 +227,8 @@ void ExpectSameOutcome(const TOutcome& plain, const TOutcome& fast, const std::s
 }
 
 // The fast kernel's settings that every differential test runs: every SIMD target this build
-// has and this machine runs; pipelines of one and of two vectors on 1, 2 and 8 threads and on the
+// has and this machine runs; pipelines of one to four vectors on 1, 2 and 8 threads (more than
+// pipelines of three or four vectors can trail in a pass: the kernel takes fewer) and on the
 // threads it chooses itself (0, all CPUs to choose from); and its own choice of both.
 struct TMachine {
   fast::TSettings settings;
@@ -238,7 +239,8 @@ std::vector<TMachine> EveryMachine() {
   struct TShape {
     int vectors, threads;
   };
-  const TShape shapes[] = {{0, 0}, {1, 0}, {2, 0}, {1, 1}, {2, 1}, {1, 2}, {2, 2}, {1, 8}, {2, 8}};
+  const TShape shapes[] = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {1, 1}, {2, 1}, {3, 1},
+                           {4, 1}, {1, 2}, {2, 2}, {3, 2}, {1, 8}, {2, 8}, {4, 8}};
   std::vector<TMachine> machines;
   for (const std::int64_t target : fast::Targets()) {
     for (const TShape& shape : shapes) {
