@@ -71,11 +71,12 @@ constexpr double kCellsPerSweep = 199.0 * 199.0;
 // program does; target 0 is the best this machine runs.
 // cycleLook as in fast::TSettings.
 void RunKernel(benchmark::State& state, TKernel kernel, int threads, std::int64_t target = 0,
-               std::int64_t cycleLook = 0) {
+               std::int64_t cycleLook = 0, int vectors = 0) {
   const auto count = static_cast<std::int32_t>(state.range(0));
   tank::fast::TSettings settings;
   settings.threads = threads;
   settings.target = target;
+  settings.vectors = vectors;
   settings.cycleLook = cycleLook;
   settings.threadBudget = policy::IdleCpus();
   auto tank = std::make_unique<tank::TTank>();
@@ -91,6 +92,7 @@ void RunKernel(benchmark::State& state, TKernel kernel, int threads, std::int64_
   state.counters["cell_update"] = benchmark::Counter(
       cells, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.counters["threads"] = kernel == TKernel::Plain ? 1 : report.fast.threads;
+  if (kernel == TKernel::Fast) state.counters["lanes"] = report.fast.lanes;
 }
 
 // The literal in-place sweep over Vana[X][Y].
@@ -191,18 +193,23 @@ void BM_OneSweepAndRedraw(benchmark::State& state) {
 BENCHMARK(BM_IteratingSettled)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OneSweepAndRedraw)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The fast kernel on one thread on each SIMD target this machine runs (BM_FastOn/AVX2/300, ...),
-// N = 300 and 20000: sweeps that all change the field.
+// The fast kernel on one thread on each SIMD target this machine runs, with its own choice of
+// vectors and with 1 to 4 (BM_FastOn/AVX2/300, BM_FastOn/AVX2/3vectors/20000, ...), N = 300 and
+// 20000: sweeps that all change the field.
 void RegisterPerTarget() {
   for (const std::int64_t target : tank::fast::Targets()) {
-    const std::string name = std::string("BM_FastOn/") + tank::fast::TargetName(target);
-    benchmark::RegisterBenchmark(
-        name.c_str(),
-        [target](benchmark::State& state) { RunKernel(state, TKernel::Fast, 1, target); })
-        ->Arg(300)
-        ->Arg(20000)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
+    for (int vectors = 0; vectors <= tank::fast::kMaxVectors; ++vectors) {
+      std::string name = std::string("BM_FastOn/") + tank::fast::TargetName(target);
+      if (vectors > 0) name += '/' + std::to_string(vectors) + "vectors";
+      benchmark::RegisterBenchmark(name.c_str(),
+                                   [target, vectors](benchmark::State& state) {
+                                     RunKernel(state, TKernel::Fast, 1, target, 0, vectors);
+                                   })
+          ->Arg(300)
+          ->Arg(20000)
+          ->Unit(benchmark::kMillisecond)
+          ->UseRealTime();
+    }
   }
 }
 

@@ -334,38 +334,68 @@ struct TMachine {
   int threads = 1;
 };
 
+// The relative cost of one pipeline step of 1 to 4 vectors, in twentieths of a step of one: more
+// vectors keep more independent chains going for about the same wait on each, until the core's
+// vector units are full. Measured on one thread (bench/README.md): vectors of 4 or 8 lanes, and of
+// 16 (AVX-512, whose vectors take twice the units).
+constexpr int kStepCost[2][kMaxVectors] = {{20, 24, 32, 40}, {20, 27, 42, 54}};
+
+// The cost of a batch of `sweeps` on `threads` pipelines of `vectors` vectors of `vectorLanes`:
+// the steps of each thread's share, the pipeline's fill and drain (2 (L − 1) steps), the threads'
+// stagger (LeadSteps each), times the cost of a step.
+std::int64_t BatchCost(std::int64_t sweeps, int vectorLanes, int vectors, int threads) {
+  const int lanes = vectorLanes * vectors;
+  const std::int64_t passes = (sweeps + lanes - 1) / lanes;
+  const std::int64_t threadPasses = (passes + threads - 1) / threads;
+  const std::int64_t steps =
+      threadPasses * kPeriod + 2 * (lanes - 1) + std::int64_t{threads - 1} * LeadSteps(lanes);
+  return steps * kStepCost[vectorLanes >= 16 ? 1 : 0][vectors - 1];
+}
+
+// The threads a pipeline of `lanes` runs on for a batch of `sweeps`, `wanted` at most. A thread
+// waits until its predecessor has published up to LeadSteps more than itself; with at most
+// kPeriod / LeadSteps threads those leads fit in one pass, so that the first thread's next pass
+// never waits on a thread that waits on it.
+int ThreadsFor(std::int64_t sweeps, int lanes, std::int64_t wanted) {
+  const std::int64_t passes = (sweeps + lanes - 1) / lanes;
+  const int pipelineCap = kPeriod / LeadSteps(lanes);
+  return static_cast<int>(
+      std::min<std::int64_t>({wanted, passes, std::int64_t{pipelineCap}, kMaxThreads}));
+}
+
 // Threads hand rows to each other once per step and meet at every batch's end; that pays only
-// for batches of many passes.
+// for batches of many passes. The vectors, where the caller leaves them to the kernel, are those of
+// the least BatchCost: the lanes follow the batch's length (a batch of 30 sweeps fills one pass of
+// 32 lanes, not two of 16), and fewer vectors where more threads fit that way.
 TMachine ChooseMachine(std::int32_t sweepsPerBatch, const TSettings& settings) {
   TMachine machine;
   const std::vector<std::int64_t> targets = Targets();
   const bool runs = std::find(targets.begin(), targets.end(), settings.target) != targets.end();
   machine.target = runs ? settings.target : targets.front();
   const auto vectorLanes = static_cast<int>(PipelineLanes(machine.target));
-  const std::int64_t narrowPasses = (std::int64_t{sweepsPerBatch} + vectorLanes - 1) / vectorLanes;
+  const std::int64_t sweeps = sweepsPerBatch;
+  const std::int64_t narrowPasses = (sweeps + vectorLanes - 1) / vectorLanes;
   const std::int64_t worthIt = narrowPasses / kPassesPerThread;
-  std::int64_t threads = 1;
+  std::int64_t wanted = 1;
   if (settings.threads > 0) {
-    threads = settings.threads;
+    wanted = settings.threads;
   } else if (worthIt > 1) {
-    threads = std::min<std::int64_t>(std::max(1, settings.threadBudget), worthIt);
+    wanted = std::min<std::int64_t>(std::max(1, settings.threadBudget), worthIt);
   }
-  // A thread waits until its predecessor has published up to LeadSteps more than itself; with
-  // at most kPeriod / LeadSteps threads those leads fit in one pass, so that the first thread's
-  // next pass never waits on a thread that waits on it. A thread with two vectors keeps two
-  // chains per cell going and does about 1.4 times the work of one with one vector (see
-  // bench/README.md); fewer such threads fit in a pass (5 with AVX2), but on this shared machine
-  // five of them did as well as eight of one vector and were steadier. One vector only where a
-  // caller asks for more threads than that.
-  const int twoVectorCap = kPeriod / LeadSteps(2 * vectorLanes);
-  const int vectors = settings.vectors > 0              ? std::min(settings.vectors, kMaxVectors)
-                      : settings.threads > twoVectorCap ? 1
-                                                        : 2;
+  int vectors = std::clamp(settings.vectors, 1, kMaxVectors);
+  if (settings.vectors <= 0) {
+    std::int64_t best = -1;
+    for (int v = 1; v <= kMaxVectors; ++v) {
+      const int threads = ThreadsFor(sweeps, vectorLanes * v, wanted);
+      const std::int64_t cost = BatchCost(sweeps, vectorLanes, v, threads);
+      if (best < 0 || cost < best) {
+        best = cost;
+        vectors = v;
+      }
+    }
+  }
   machine.lanes = vectorLanes * vectors;
-  const std::int64_t passes = (std::int64_t{sweepsPerBatch} + machine.lanes - 1) / machine.lanes;
-  const int pipelineCap = kPeriod / LeadSteps(machine.lanes);
-  machine.threads = static_cast<int>(std::min<std::int64_t>(
-      {threads, passes, std::int64_t{pipelineCap}, std::int64_t{kMaxThreads}}));
+  machine.threads = ThreadsFor(sweeps, machine.lanes, wanted);
   return machine;
 }
 
@@ -419,6 +449,7 @@ class TCallRun {
         report_(report) {
     report.threads = main_.Threads();
     report.target = machine.target;
+    report.lanes = machine.lanes;
   }
 
   // One batch of `sweeps`, with `later` sweeps of the call after it.

@@ -38,8 +38,8 @@ struct TSettings {
   // With threads 0, the most threads the kernel may use: the CPUs the caller leaves it (the front
   // ends' policy; the core never looks at the machine's load). 0 counts as 1.
   int threadBudget = 1;
-  // Hardware vectors that one pipeline carries side by side, 1 to kMaxVectors. 0: two, unless
-  // more threads are asked for than pipelines of two can trail in a pass.
+  // Hardware vectors that one pipeline carries side by side, 1 to kMaxVectors. 0: as many as
+  // serve the batch's length and the threads best (fewer where more threads fit that way).
   int vectors = 0;
   // A Highway target bit (HWY_AVX2, ...) among Targets(). 0: the best of them.
   std::int64_t target = 0;
@@ -52,6 +52,7 @@ struct TSettings {
 struct TReport {
   int threads = 0;          // threads used: 0 when no sweep ran
   std::int64_t target = 0;  // the Highway target that ran the sweeps; 0 when none did
+  int lanes = 0;            // the pipeline's lanes (vectors × the target's); 0 when no sweep ran
   std::int64_t sweeps = 0;  // sweeps computed: fewer than asked once the field was settled
   std::int64_t period = 0;  // the period of the cycle the field was found in; 0: none
 };

@@ -414,10 +414,9 @@ TEST(FastStopsEarly, SettledFieldCostsOnePass) {
     fast::TSettings settings;
     settings.target = target;
     const TRelaxReport report = Relax(*tank, 30, 10, nullptr, {TKernel::Fast, settings});
-    const auto twoVectors = static_cast<std::int64_t>(2 * fast::PipelineLanes(target));
     EXPECT_EQ(report.fast.threads, 1) << fast::TargetName(target);
-    EXPECT_EQ(report.fast.sweeps, std::min<std::int64_t>(30, twoVectors))
-        << fast::TargetName(target);
+    EXPECT_EQ(report.fast.sweeps, std::min<std::int64_t>(30, report.fast.lanes))
+        << fast::TargetName(target) << ", " << report.fast.lanes << " lanes";
   }
 }
 
