@@ -71,12 +71,13 @@ constexpr double kCellsPerSweep = 199.0 * 199.0;
 // program does; target 0 is the best this machine runs.
 // cycleLook as in fast::TSettings.
 void RunKernel(benchmark::State& state, TKernel kernel, int threads, std::int64_t target = 0,
-               std::int64_t cycleLook = 0, int vectors = 0) {
+               std::int64_t cycleLook = 0, int vectors = 0, bool progressOnly = false) {
   const auto count = static_cast<std::int32_t>(state.range(0));
   tank::fast::TSettings settings;
   settings.threads = threads;
   settings.target = target;
   settings.vectors = vectors;
+  settings.progressOnly = progressOnly;
   settings.cycleLook = cycleLook;
   settings.threadBudget = policy::IdleCpus();
   auto tank = std::make_unique<tank::TTank>();
@@ -109,6 +110,13 @@ void BM_FastAllThreads(benchmark::State& state) {
 }
 void BM_FastChosenThreads(benchmark::State& state) {
   RunKernel(state, TKernel::Fast, 0);
+}
+// As a press runs them: the ten batches as one run, the progress marked inside it.
+void BM_FastOneThreadAsOneRun(benchmark::State& state) {
+  RunKernel(state, TKernel::Fast, 1, 0, 0, 0, true);
+}
+void BM_FastChosenThreadsAsOneRun(benchmark::State& state) {
+  RunKernel(state, TKernel::Fast, 0, 0, 0, 0, true);
 }
 
 // The cost of the look for a cycle where there is none (N = 20000 on one thread, in one batch
@@ -164,6 +172,16 @@ BENCHMARK(BM_Plain)->Arg(300)->Arg(30000)->Unit(benchmark::kMillisecond)->UseRea
 BENCHMARK(BM_FastOneThread)->Arg(300)->Arg(30000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FastAllThreads)->Arg(300)->Arg(30000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FastChosenThreads)->Arg(300)->Arg(30000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FastOneThreadAsOneRun)
+    ->Arg(300)
+    ->Arg(30000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_FastChosenThreadsAsOneRun)
+    ->Arg(300)
+    ->Arg(30000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // A press of "Iterating" (N = 300) on the settled field as the window runs it: the sweeps (the fast
 // kernel stops after its first passes find nothing changed), the redraw, the largest change and

@@ -60,7 +60,10 @@ std::int32_t RunRelaxation(TTank& tank, TSurface& surface, std::int32_t N,
   ClearFloatFlags();
   CopyInteriorToRef(tank);
   if (progress) CallOut(progress, 0);
-  Relax(tank, N / kBatches, kBatches, progress, relax);
+  // The progress only shows how far the run is: the batches may run as one.
+  TRelaxSettings batches = relax;
+  batches.fast.progressOnly = true;
+  Relax(tank, N / kBatches, kBatches, progress, batches);
   DrawGrid(surface, tank);
   tank.IterTotal = WrappingAdd(tank.IterTotal, N);
   const std::int32_t largest = LargestChangeSinceRef(tank);

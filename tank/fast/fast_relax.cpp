@@ -4,6 +4,9 @@
 #include <atomic>
 #include <cfenv>
 #include <cstring>
+#include <exception>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <new>
 #include <system_error>
@@ -74,8 +77,10 @@ class TFastRun {
     bool settled = false;
     std::int64_t period = 0;
   };
+  // passDone: called on this thread as each pass is done (TBatchPlan::passDone); may be null.
   TBatchRun RunBatch(std::int64_t sweeps, const TCycleWindows& windows = {},
-                     std::int64_t before = 0) {
+                     std::int64_t before = 0,
+                     const std::function<void(std::int64_t pass)>* passDone = nullptr) {
     if (stale_) ReloadFinalRows();
     batch_.sweeps = sweeps;
     batch_.passes = (sweeps + lanes_ - 1) / lanes_;
@@ -83,6 +88,7 @@ class TFastRun {
     batch_.progress = progress_.get();
     batch_.gate = &gate_;
     batch_.cycle = &cycle_;
+    batch_.passDone = passDone;
     cycle_.Reset(windows, before);
     gate_.Reset();
     for (int j = 0; j < threads_; ++j) {
@@ -367,13 +373,12 @@ int ThreadsFor(std::int64_t sweeps, int lanes, std::int64_t wanted) {
 // for batches of many passes. The vectors, where the caller leaves them to the kernel, are those of
 // the least BatchCost: the lanes follow the batch's length (a batch of 30 sweeps fills one pass of
 // 32 lanes, not two of 16), and fewer vectors where more threads fit that way.
-TMachine ChooseMachine(std::int32_t sweepsPerBatch, const TSettings& settings) {
+TMachine ChooseMachine(std::int64_t sweeps, const TSettings& settings) {
   TMachine machine;
   const std::vector<std::int64_t> targets = Targets();
   const bool runs = std::find(targets.begin(), targets.end(), settings.target) != targets.end();
   machine.target = runs ? settings.target : targets.front();
   const auto vectorLanes = static_cast<int>(PipelineLanes(machine.target));
-  const std::int64_t sweeps = sweepsPerBatch;
   const std::int64_t narrowPasses = (sweeps + vectorLanes - 1) / vectorLanes;
   const std::int64_t worthIt = narrowPasses / kPassesPerThread;
   std::int64_t wanted = 1;
@@ -452,6 +457,14 @@ class TCallRun {
     report.lanes = machine.lanes;
   }
 
+  // batchDone(b) as soon as the call's first b · every sweeps are done, b = 1..count, from inside
+  // the runs; FinishMarks() gives those that are left once the sweeps are (a field that settled
+  // or cycles skips sweeps).
+  void Mark(std::int64_t every, int count, const TBatchDone& batchDone) {
+    marks_ = {every, count, 0, &batchDone};
+  }
+  void FinishMarks() { Reach(std::numeric_limits<std::int64_t>::max()); }
+
   // One batch of `sweeps`, with `later` sweeps of the call after it.
   void RunBatch(std::int64_t sweeps, std::int64_t later) {
     if (settled_) {
@@ -469,7 +482,22 @@ class TCallRun {
     std::int64_t left = sweeps;
     while (left > 0) {
       const TCycleWindows windows = looking_ ? windows_ : TCycleWindows{};
-      const TFastRun::TBatchRun ran = main_.RunBatch(left, windows, done_ + sweeps - left);
+      const std::int64_t before = done_ + sweeps - left;
+      const std::int64_t lanes = machine_.lanes;
+      // Inside the pipeline nothing may throw: the other threads wait on this one. What
+      // batchDone throws comes out once the run is over.
+      const std::function<void(std::int64_t)> passDone = [this, before, left,
+                                                          lanes](std::int64_t pass) {
+        if (thrown_) return;
+        try {
+          Reach(before + std::min(left, (pass + 1) * lanes));
+        } catch (...) {
+          thrown_ = std::current_exception();
+        }
+      };
+      const TFastRun::TBatchRun ran =
+          main_.RunBatch(left, windows, before, marks_.done != nullptr ? &passDone : nullptr);
+      if (thrown_) std::rethrow_exception(thrown_);
       report_.sweeps += ran.sweeps;
       left -= ran.sweeps;
       if (ran.settled) {
@@ -509,9 +537,25 @@ class TCallRun {
     main_.VanaChanged();
   }
 
+  // The marks up to the call's first `sweeps` sweeps.
+  void Reach(std::int64_t sweeps) {
+    while (marks_.given < marks_.count && sweeps / marks_.every > marks_.given) {
+      (*marks_.done)(++marks_.given);
+    }
+  }
+
+  struct TMarks {
+    std::int64_t every = 1;
+    int count = 0;
+    int given = 0;
+    const TBatchDone* done = nullptr;
+  };
+
   TTank& tank_;
   TMachine machine_;
   TFastRun main_;
+  TMarks marks_;
+  std::exception_ptr thrown_;
   std::unique_ptr<TFastRun> alone_;
   TCycleWindows windows_;
   TReport& report_;
@@ -530,6 +574,15 @@ TReport Run(TTank& tank, std::int32_t sweepsPerBatch, int batches, const TBatchD
     for (int batch = 1; batch <= batches; ++batch) {
       if (batchDone) batchDone(batch);
     }
+    return report;
+  }
+  if (settings.progressOnly && batches > 1) {
+    // One batch of them all: the pipeline runs through, and the batches' ends are marked inside.
+    const std::int64_t sweeps = std::int64_t{sweepsPerBatch} * batches;
+    TCallRun call(tank, ChooseMachine(sweeps, settings), settings, report);
+    if (batchDone) call.Mark(sweepsPerBatch, batches, batchDone);
+    call.RunBatch(sweeps, 0);
+    call.FinishMarks();
     return report;
   }
   TCallRun call(tank, ChooseMachine(sweepsPerBatch, settings), settings, report);

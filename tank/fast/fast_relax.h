@@ -16,7 +16,8 @@
 //
 // Stateless: everything a call uses comes in with its settings and goes when it returns; the
 // target is chosen once per call. Nothing is allocated per sweep; the threads live for one call.
-// batchDone runs on the calling thread with Vana holding that batch's result.
+// batchDone runs on the calling thread with Vana holding that batch's result (with progressOnly,
+// inside the run, Vana at the call's end only).
 #pragma once
 
 #include <cstdint>
@@ -43,6 +44,10 @@ struct TSettings {
   int vectors = 0;
   // A Highway target bit (HWY_AVX2, ...) among Targets(). 0: the best of them.
   std::int64_t target = 0;
+  // True when batchDone only reports how far the call is and does not look at Vana: the
+  // batches then run as one, through the pipeline without its fill and drain between them, and
+  // batchDone(b) comes from inside that run once the first b batches' sweeps are done.
+  bool progressOnly = false;
   // The call's sweeps before its first look for a cycle (256 to 2^56; later looks at twice as
   // many, up to every 16 times as many). 0: 1024; negative: no look.
   std::int64_t cycleLook = 0;

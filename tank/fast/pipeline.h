@@ -42,6 +42,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -167,6 +168,10 @@ struct TBatchPlan {
   TProgress* progress = nullptr;  // one per thread
   TPassGate* gate = nullptr;
   TCycleLook* cycle = nullptr;  // where the lanes look for a cycle (none: windows.first 0)
+  // Called by thread 0, inside its run, each time one of its passes is done with the global
+  // pass's number g: passes 0..g are then done (each trails the one before it), and with them
+  // the batch's first (g + 1) · L sweeps. None: not called.
+  const std::function<void(std::int64_t pass)>* passDone = nullptr;
 };
 
 // A thread's two rows of step results (slots of L + 2 values per cell, see kSlot there): steps t −

@@ -321,6 +321,7 @@ void RunThreadT(const TGridPlan& grid, const TBatchPlan& batch, int thread, cons
   const D d;
   const D8 d8;
   TThreadPasses passes(grid, batch, thread);
+  const std::function<void(std::int64_t)>* const passDone = thread == 0 ? batch.passDone : nullptr;
   if (!passes.Admit(0)) return;
   std::int64_t end = passes.EndStep();
 
@@ -474,6 +475,7 @@ void RunThreadT(const TGridPlan& grid, const TBatchPlan& batch, int thread, cons
         values = grid.bottomWall;
         // The lane's sweep ends: if it changed nothing, the field is settled.
         if (checked && changed[k] == 0 && p.pass % kCheckEvery == 0) passes.CloseGate();
+        if (k == kLanes - 1 && passDone != nullptr) (*passDone)(passes.Schedule().Global(p.pass));
       } else {
         // The interface row: row 99 of this lane's sweep is in O_{t−1}, row 101 of the sweep
         // before in S_{t−1}.

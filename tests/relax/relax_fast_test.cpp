@@ -226,6 +226,22 @@ void ExpectSameOutcome(const TOutcome& plain, const TOutcome& fast, const std::s
   EXPECT_TRUE(plain.free == fast.free);
 }
 
+// The same where batchDone only marks progress (progressOnly, as a press runs): the batches as one
+// run, so no grid between them to compare; the marks in order, each once, and the end the same.
+void ExpectSameEnd(const TOutcome& plain, const TOutcome& fast, const std::string& where) {
+  SCOPED_TRACE(where + ", progress only");
+  EXPECT_EQ(plain.fault, fast.fault);
+  EXPECT_EQ(plain.batchesDone, fast.batchesDone);
+  EXPECT_TRUE(plain.values == fast.values)
+      << "first difference at " << FirstDifference(plain.values, fast.values);
+  EXPECT_TRUE(plain.free == fast.free);
+}
+
+TRelaxSettings ProgressOnly(fast::TSettings settings) {
+  settings.progressOnly = true;
+  return {TKernel::Fast, settings};
+}
+
 // The fast kernel's settings that every differential test runs: every SIMD target this build
 // has and this machine runs; pipelines of one to four vectors on 1, 2 and 8 threads (more than
 // pipelines of three or four vectors can trail in a pass: the kernel takes fewer) and on the
@@ -267,6 +283,7 @@ TEST_P(FastMatchesPlain, CellForCell) {
   const TOutcome plain = RunKernel(c, TKernel::Plain);
   for (const TMachine& machine : EveryMachine()) {
     ExpectSameOutcome(plain, RunKernel(c, {TKernel::Fast, machine.settings}), machine.name);
+    ExpectSameEnd(plain, RunKernel(c, ProgressOnly(machine.settings)), machine.name);
   }
 }
 
@@ -391,6 +408,7 @@ TEST_P(FastStopsEarly, MatchesPlain) {
   for (const TMachine& machine : EveryMachine()) {
     const TOutcome fast = RunKernel(c, {TKernel::Fast, machine.settings});
     ExpectSameOutcome(plain, fast, machine.name);
+    ExpectSameEnd(plain, RunKernel(c, ProgressOnly(machine.settings)), machine.name);
     EXPECT_EQ(fast.report.kernel, TKernel::Fast) << machine.name;
     if (plan.skips) {
       EXPECT_LT(fast.report.fast.sweeps, planned) << machine.name << ": S = " << S;
@@ -516,6 +534,7 @@ TEST_P(FastStopsOnACycle, MatchesPlain) {
     machine.settings.cycleLook = plan.look;
     const TOutcome fast = RunKernel(c, {TKernel::Fast, machine.settings});
     ExpectSameOutcome(plain, fast, machine.name);
+    ExpectSameEnd(plain, RunKernel(c, ProgressOnly(machine.settings)), machine.name);
     EXPECT_EQ(fast.report.kernel, TKernel::Fast) << machine.name;
     if (plan.found) {
       EXPECT_LT(fast.report.fast.sweeps, planned) << machine.name;
@@ -639,6 +658,26 @@ TEST(FastFault, LateInterfaceFaultMatchesPlain) {
   ASSERT_EQ(plain.fault, "Invalid floating point operation");
   ASSERT_GE(plain.batchesDone.size(), 2u) << "the fault should come after some batches";
   ExpectSameOutcome(plain, RunKernel(c, TKernel::Fast), "default target and threads");
+}
+
+// A batchDone that throws inside a run of batches as one: the run ends (no thread is left
+// waiting) and the exception comes out of Relax, after the marks before it.
+TEST(FastProgressOnly, ThrownMarkEndsTheRun) {
+  struct TStop {};
+  const TCase c{"", Electrodes, 253, 0.5_x, 300, 10};
+  for (const int threads : {1, 2}) {
+    auto tank = MakeTank(c);
+    fast::TSettings settings;
+    settings.threads = threads;
+    std::vector<int> marks;
+    auto mark = [&marks](int batch) {
+      marks.push_back(batch);
+      if (batch == 3) throw TStop{};
+    };
+    EXPECT_THROW(Relax(*tank, c.sweepsPerBatch, c.batches, mark, ProgressOnly(settings)), TStop)
+        << threads << " threads";
+    EXPECT_EQ(marks, (std::vector<int>{1, 2, 3})) << threads << " threads";
+  }
 }
 
 TEST(FastInterface, CannotFaultOnlyWhereNoNeighboursCanMakeItFault) {
