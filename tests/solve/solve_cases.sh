@@ -629,6 +629,22 @@ case_wayland_without_compositor_or_plugin_exits_2() {
   fi
 }
 
+case_window_module_missing_exits_2() {
+  # The program copied alone: the headless solver runs as ever, the window says what is missing.
+  [ -e "$(dirname "$quellor")/quellor-window.so" ] || skip "a build without the window's module"
+  mkdir -p "$work/bin"
+  cp "$quellor" "$work/bin/quellor"
+  "$work/bin/quellor" --solve </dev/null >"$out" 2>"$err"
+  [ "$?" -eq 0 ] && [ "$(wc -l <"$out")" -eq 18 ] || fail "the solver alone: $(cat "$err")"
+  DISPLAY=:none "$work/bin/quellor" </dev/null >"$out" 2>"$err"
+  status=$?
+  expect_status 2
+  expect_stdout_empty
+  local start="quellor: cannot open the window: its module is in neither '$work/bin/quellor-window.so' nor '$work/libexec"
+  [ "$(wc -l <"$err")" -eq 1 ] && [[ "$(cat "$err")" == "$start"*"/quellor/quellor-window.so'" ]] ||
+    fail "standard error: $(cat "$err")"
+}
+
 case_sheet_missing() {
   solve "$work/none.sheet"
   expect_usage_error "quellor: cannot read the sheet '$work/none.sheet': No such file or directory"
