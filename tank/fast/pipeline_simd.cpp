@@ -331,7 +331,8 @@ void RunThreadT(const TGridPlan& grid, const TBatchPlan& batch, int thread, cons
       pick[k * 4 + b] = static_cast<std::uint8_t>((2 * (kVectorLanes - 1) - 2 * k) % 16);
     }
   }
-  const hn::Vec<D8> pickV = hn::Load(d8, pick);
+  // Unaligned loads from the stack: a sanitizer's frames need not keep 64-byte alignment.
+  const hn::Vec<D8> pickV = hn::LoadU(d8, pick);
   const hn::Mask<D8> upperV = hn::FirstN(d8, 32);
   alignas(64) std::int32_t active[kLanes];
   // Per lane of vector 0: nonzero once its sweep has changed a cell.
@@ -398,7 +399,7 @@ void RunThreadT(const TGridPlan& grid, const TBatchPlan& batch, int thread, cons
     const TRowRef out = passes.Output(lastLane, t, end, &sink);
     passes.Prefetch(t, end);
     TFreeMask mask{grid.freeWindows + phase, grid.windowStride, pickV, upperV, {}};
-    for (int w = 0; w < kVec; ++w) mask.active[w] = hn::Load(d, active + w * kVectorLanes);
+    for (int w = 0; w < kVec; ++w) mask.active[w] = hn::LoadU(d, active + w * kVectorLanes);
 
     // The interface row's values before this step, where a lane is on it: S_{t−2} of that lane.
     const std::int8_t* special = grid.specialLanes + phase * kSpecialLanes;
@@ -431,7 +432,7 @@ void RunThreadT(const TGridPlan& grid, const TBatchPlan& batch, int thread, cons
       }
       // Only the lanes on layer rows: the others' results are replaced below.
       const V onLayer = hn::Load(d, grid.layerLanes + phase * kLanes);
-      hn::Store(hn::Or(hn::Load(d, changed), hn::And(stepChanged[0], onLayer)), d, changed);
+      hn::StoreU(hn::Or(hn::LoadU(d, changed), hn::And(stepChanged[0], onLayer)), d, changed);
     } else if (hashes) {
       SweepStep<kVec, false, true>(older, prev, in, out, mask, wallLeft, maskedFirst, maskedLast,
                                    passThrough, stepChanged, sums, runnings);
