@@ -215,6 +215,18 @@ EMSCRIPTEN_KEEPALIVE const char* quellor_default_sheet() {
   return text.c_str();
 }
 
+EMSCRIPTEN_KEEPALIVE void quellor_warm_up(int runs, int count) {
+  const auto tank = std::make_unique<tank::TTank>();
+  const auto surface = std::make_unique<tank::TSurface>();
+  try {
+    tank::SetUpTank(*tank, *surface, tank::DefaultSheet());
+    for (int run = 0; run < runs; ++run) tank::RunRelaxation(*tank, *surface, count, nullptr);
+  } catch (const tank::TFault&) {
+    // A scratch tank: its fault is nobody's.
+  }
+  tank::ClearFloatFlags();
+}
+
 EMSCRIPTEN_KEEPALIVE void quellor_restart() {
   State() = TState{};
 }

@@ -72,6 +72,12 @@ const std::int32_t* quellor_scale_colours(int span);
 // The 43 lines of the sheet that the memo holds at start, joined by "\n".
 const char* quellor_default_sheet();
 
+// `runs` runs of `count` sweeps on a scratch tank of the default sheet, which no other call sees:
+// the engines optimise the relaxation's code only for calls after the first that ran it long
+// (no on-stack replacement for WebAssembly), so the worker runs this once the page is ready and
+// the user's first press gets the optimised code. The float flags end cleared.
+void quellor_warm_up(int runs, int count);
+
 // Back to the state of program start.
 void quellor_restart();
 

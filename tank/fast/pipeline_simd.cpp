@@ -64,6 +64,8 @@ HWY_INLINE V KeepApart(V v) {
   asm("" : "+x"(v.raw));
 #elif HWY_ARCH_ARM_A64 && HWY_TARGET == HWY_NEON
   asm("" : "+w"(v.raw));
+#elif HWY_TARGET == HWY_WASM
+  asm("" : "+r"(v.raw));  // a v128 local
 #endif
   return v;
 }
@@ -105,6 +107,13 @@ HWY_INLINE V Average4(V right, V above, V below, V left) {
   const D d;
   const hn::RebindToUnsigned<D> du;
   const V sum = hn::Add(KeepApart(hn::Add(hn::Add(right, above), below)), left);
+#if HWY_TARGET == HWY_WASM
+  // WebAssembly has no psignd, and abs, negate and select cost more there than adding 3 to a
+  // negative sum before the arithmetic shift: (sum + ((sum >> 31) >>> 30)) >> 2, exact for every
+  // sum, INT32_MIN included (Hacker's Delight, 10-1).
+  const V bias = hn::BitCast(d, hn::ShiftRight<30>(hn::BitCast(du, hn::ShiftRight<31>(sum))));
+  return hn::ShiftRight<2>(hn::Add(sum, bias));
+#endif
   const V magnitude = hn::BitCast(d, hn::ShiftRight<2>(hn::BitCast(du, hn::Abs(sum))));
   return NegativeLike(sum, magnitude);
 }

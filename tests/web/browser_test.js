@@ -14,6 +14,7 @@
 
 const assert = require("assert/strict");
 const fs = require("fs");
+const os = require("os");
 const path = require("path");
 const { pathToFileURL } = require("url");
 
@@ -367,14 +368,15 @@ async function main() {
     assert.deepEqual(state, { email: "", iterating: true, label: "Poc.Iteraci =", front: "VANA 1", user: "<USERID>" });
   });
 
-  // Speed: the default job (100 presses of 300) in the page against the native one-thread kernel.
-  let pageJobSeconds = 0;
-  await check("speed: the default job in the page (100 presses of Iterating with 300)", async () => {
+  // Speed: the default job (100 presses of 300) and one press of 30000 in the page, each after a
+  // ReSet, against the native one-thread kernel. The presses from inside the page, each as soon as
+  // the previous run has enabled the buttons again: the page's own time, without the protocol's
+  // round trips and polling per press.
+  const pressesInPage = async (count, presses) => {
     await page.click("#cb_Reset");
     await page.waitForFunction(() => !document.getElementById("cb_Continue").disabled);
-    // The presses from inside the page, each as soon as the previous run has enabled the buttons
-    // again: the page's own time, without the protocol's round trips and polling per press.
-    pageJobSeconds = await page.evaluate(async (presses) => {
+    await setText(page, "e_IterCount", count);
+    return page.evaluate(async (times) => {
       const iterating = document.getElementById("cb_Continue");
       const reset = document.getElementById("cb_Reset");
       const runDone = () => new Promise((resolve) => {
@@ -387,13 +389,22 @@ async function main() {
         observer.observe(iterating, { attributes: true, attributeFilter: ["disabled"] });
       });
       const started = performance.now();
-      for (let press = 0; press < presses; ++press) {
+      for (let press = 0; press < times; ++press) {
         const done = runDone();
         iterating.click();
         await done;
       }
       return (performance.now() - started) / 1000;
-    }, 100);
+    }, presses);
+  };
+  let pageJobSeconds = 0;
+  let pagePressSeconds = 0;
+  await check("speed: the default job in the page (100 presses of Iterating with 300)", async () => {
+    pageJobSeconds = await pressesInPage("300", 100);
+    assert.equal(await page.$eval("#l_IterCount", (label) => label.textContent), "Poc.Iteraci = 30000");
+  });
+  await check("speed: one press of Iterating with 30000 in the page", async () => {
+    pagePressSeconds = await pressesInPage("30000", 1);
     assert.equal(await page.$eval("#l_IterCount", (label) => label.textContent), "Poc.Iteraci = 30000");
   });
 
@@ -623,21 +634,26 @@ async function main() {
     const runs = [0, 1, 2].map(() => solveNative([...args, "--kernel", "fast"], { oneCpu: true }));
     return runs.every((run) => run.status === 0) ? Math.min(...runs.map((run) => run.seconds)) : null;
   };
+  const oneRun = [o.sheet, "--runs", "1", "--count", "30000"];
   const jobs = [
-    ["the default job (100 runs of 300)", pageJobSeconds, [o.sheet]],
-    ["one run of 30000", pageRunSeconds, [o.sheet, "--runs", "1", "--count", "30000"]],
+    ["the default job (100 presses of 300)", pageJobSeconds, [o.sheet]],
+    ["one press of 30000", pagePressSeconds, oneRun],
+    ["one press of 30000, the first after load*", pageRunSeconds, oneRun],
   ];
   for (const [what, pageSeconds, args] of jobs) {
     figures.push([what, pageSeconds, nativeSeconds(args), nativeSeconds([...args, "--simd", "sse4"])]);
   }
-  console.log(`\nSpeed (seconds; the page in ${browserLabel} headless, once; the native fast kernel on one ` +
-    "thread, whole process, fastest of 3, with its own SIMD target and with sse4's 128-bit vectors):");
+  console.log(`\nSpeed (seconds; the page in ${browserLabel} headless, once, pressed from inside the page ` +
+    "after a ReSet; the native fast kernel on one CPU, whole process, fastest of 3, with its own SIMD " +
+    "target and with sse4's 128-bit vectors; load average " +
+    `${os.loadavg().map((load) => load.toFixed(1)).join(" ")}):`);
   const shown = (seconds) => (seconds === null ? "n/a" : seconds.toFixed(2)).padStart(6);
-  const ratio = (pageSeconds, seconds) => (seconds === null ? "n/a" : (pageSeconds / seconds).toFixed(1));
+  const ratio = (pageSeconds, seconds) => (seconds === null ? "n/a" : (pageSeconds / seconds).toFixed(2));
   for (const [what, pageSeconds, native, native128] of figures) {
-    console.log(`  ${what.padEnd(36)} page ${shown(pageSeconds)}   native ${shown(native)}   ratio ` +
+    console.log(`  ${what.padEnd(44)} page ${shown(pageSeconds)}   native ${shown(native)}   ratio ` +
       `${ratio(pageSeconds, native)}   sse4 ${shown(native128)}   ratio ${ratio(pageSeconds, native128)}`);
   }
+  console.log("  * clicked over the browser's protocol and polled until done, on the page's first worker");
   console.log(`Screenshot: ${path.join(o.artefacts, "page.png")}`);
 }
 

@@ -44,6 +44,8 @@ generated=(
   "angles_odd|s/^alfa1 = .*/alfa1 = 7.853E-0001[rad]/;s/^alfa4 = .*/alfa4 = 2.0E+0000[rad]/|10|300"
   "potentials_negative|s/^Fi2 = .*/Fi2 = -5.00E+0000[V]/;s/^Fi4 = .*/Fi4 = -1.0E+0001[V]/|10|300"
   "potential_huge|s/^Fi1 = .*/Fi1 = 1.0E+0030[V]/|3|30"
+  # Electrodes near ±2^31 µV: the four-term sums beside them wrap at 32 bits, in both signs.
+  "potentials_wrapping|s/^Fi1 = .*/Fi1 = 2.1E+0003[V]/;s/^Fi2 = .*/Fi2 = -2.1E+0003[V]/;s/^Fi3 = .*/Fi3 = 2.147E+0003[V]/;s/^Fi4 = .*/Fi4 = -2.147E+0003[V]/|10|300"
   "electrodes_overlap|s/^x2 = .*/x2 = 1.00E+0000[m]/;s/^y2 = .*/y2 = 8.50E-0001[m]/|10|300"
   "count_negative||3|-5"
   "count_hexadecimal||3|\$1F"

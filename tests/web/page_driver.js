@@ -35,10 +35,22 @@ const work = fs.mkdtempSync(path.join(os.tmpdir(), "quellor-browser-"));
 
 // ---- the native tool --------------------------------------------------------------------------
 
-// `locale` is the native tool's LC_ALL (its decimal separator).
+// The first CPU this process may run on (Linux's /proc; 0 where that says nothing): a run held
+// to one CPU stays among those the test was given, away from CPUs kept for other work.
+function firstAllowedCpu() {
+  try {
+    const status = fs.readFileSync("/proc/self/status", "utf8");
+    const allowed = status.match(/^Cpus_allowed_list:\s*([0-9]+)/m);
+    return allowed ? allowed[1] : "0";
+  } catch {
+    return "0";
+  }
+}
+
+// `locale` is the native tool's LC_ALL (its decimal separator); `oneCpu` holds it to one CPU.
 function solveNative(quellor, args, { oneCpu = false, locale = "C" } = {}) {
   const command = oneCpu ? "taskset" : quellor;
-  const commandArgs = oneCpu ? ["-c", "0", quellor, "--solve", ...args] : ["--solve", ...args];
+  const commandArgs = oneCpu ? ["-c", firstAllowedCpu(), quellor, "--solve", ...args] : ["--solve", ...args];
   const started = process.hrtime.bigint();
   const run = childProcess.spawnSync(command, commandArgs, {
     encoding: "utf8", env: { ...process.env, LC_ALL: locale },

@@ -329,6 +329,7 @@
     $("m_VanaSource").scrollTop = 0;
     serviceMailbox = mailboxOfPage(started.serviceMailbox);
     await showMailboxNote();
+    worker.postMessage({ op: "warm-up" }); // the first press gets the optimised kernel
     document.body.dataset.ready = "true";
   }
 

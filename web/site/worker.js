@@ -13,9 +13,16 @@
 // {op: "tip", X, Y, text}, {op: "marks", serial, sheet, marks} (the sheet's marks,
 // sheet_marks.h, for the text that was sent; the page's readback.js asks a worker of its own).
 // "reset" and "iterate" answer with the view's status line too (it has no decimal separator).
+// {op: "warm-up"} has no answer.
 "use strict";
 
 /* global createQuellorCore, QUELLOR_CORE_GZIP */
+
+// "warm-up", which the page asks once it is ready: runs on a scratch tank (api.h), so that the
+// engine has optimised the relaxation's code before the first press. Two runs of 300 cost some
+// 20-40 ms, and the first batch of a press of 30000 then takes the time of the others.
+const kWarmUpRuns = 2;
+const kWarmUpCount = 300;
 
 const pending = [];
 let core = null;
@@ -97,6 +104,9 @@ function handle(request) {
         text: withStrings([request.separator],
                           (separator) => text(core._quellor_cell_tip(request.X, request.Y, separator))),
       });
+      return;
+    case "warm-up":
+      core._quellor_warm_up(kWarmUpRuns, kWarmUpCount);
       return;
     case "marks":
       postMessage({
