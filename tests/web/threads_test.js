@@ -93,14 +93,28 @@ async function isolation(page) {
   }));
 }
 
-// One press of `count` on the default sheet with its answer; `seconds` is the road's time from
-// "Iterating" to the answer (the run and one "Make e-mail").
+// One press of `count` on the default sheet by mouse and keyboard ("ReSet", the count,
+// "Iterating", then "Make e-mail" on VANA 1 with the user's id and password), with its answer;
+// `seconds` is the run's time, from the click on "Iterating" until the buttons are back.
 async function press(page, count) {
-  const started = process.hrtime.bigint();
-  const answer = await driver.runAndMail(page, { count, user: kUser, password: kPassword });
-  const seconds = Number(process.hrtime.bigint() - started) / 1e9;
   await driver.clickTab(page, "VANA 1");
-  return { ...answer, pixels: await driver.canvasPixels(page), seconds };
+  await page.click("#cb_Reset");
+  await page.waitForFunction(() => !document.getElementById("cb_Continue").disabled);
+  await driver.setText(page, "e_IterCount", count);
+  const started = process.hrtime.bigint();
+  await page.click("#cb_Continue");
+  await driver.waitRunDone(page);
+  const seconds = Number(process.hrtime.bigint() - started) / 1e9;
+  const labels = await page.evaluate(() => [document.getElementById("l_IterCount").textContent,
+    document.getElementById("l_MaxDelta").textContent]);
+  await driver.clickTab(page, "Quellor");
+  await driver.setText(page, "e_userid", kUser);
+  await driver.setText(page, "e_password", kPassword);
+  await driver.clickTab(page, "VANA 1");
+  await page.click("#cd_Evalute");
+  await page.waitForFunction(() => document.getElementById("email").value !== "");
+  const lines = (await page.$eval("#email", (memo) => memo.value)).split("\n");
+  return { lines, labels, pixels: await driver.canvasPixels(page), seconds };
 }
 
 async function expectNative(page, answer, count) {
@@ -210,7 +224,7 @@ async function main() {
     for (const count of kCounts) {
       const seconds = (mode) => (times.get(mode) && times.get(mode).get(count));
       const shown = (value) => (value === undefined ? "-" : `${value.toFixed(2)} s`);
-      console.log(`figure  ${name}, ${count} sweeps, the press to the answer: ${threads} threads ` +
+      console.log(`figure  ${name}, ${count} sweeps, the run: ${threads} threads ` +
         `${shown(seconds("threads"))}, one thread ${shown(seconds("one thread"))}`);
     }
   } finally {
