@@ -4,8 +4,10 @@
 // cross-origin isolation and once without. With them the page must be isolated, start the core
 // with threads (threads.js) and give long presses (30 000 and 300 000 sweeps of the default sheet)
 // the 18 lines, the labels and the picture's pixels of quellor --solve; without them, and from
-// file://, it must run the one-thread core, loading none of the threads' files. Without the
-// headers, sw.js must make the page isolated from the next visit on, and never reload the first.
+// file://, it must run the one-thread core, loading none of the threads' files. The budget
+// follows the machine's threads as the page sees them (set by the test), "End" during a run with
+// threads starts the tool anew. Without the headers, sw.js must make the page isolated from the
+// next visit on, and never reload the first.
 // Prints the presses' times with threads beside the one-thread page's (figures, not checks).
 "use strict";
 
@@ -127,9 +129,16 @@ async function expectNative(page, answer, count) {
   assert.equal(different, 0, `${different} pixels differ`);
 }
 
-async function openPage(browser, url, errors) {
+// The page at `url`; `cpus`, where given, is the machine's threads as the page sees them
+// (navigator.hardwareConcurrency), so that the budget does not hang on the test machine's.
+async function openPage(browser, url, errors, { cpus } = {}) {
   const page = await driver.newPage(browser);
   page.on("pageerror", (error) => errors.push(error.message));
+  if (cpus !== undefined) {
+    await page.evaluateOnNewDocument((count) => {
+      Object.defineProperty(Navigator.prototype, "hardwareConcurrency", { get: () => count });
+    }, cpus);
+  }
   await page.goto(url);
   await ready(page);
   return page;
@@ -145,11 +154,41 @@ async function main() {
   try {
     let threaded = null;
     await check("served with the headers, the page is cross-origin isolated and starts the core with threads", async () => {
-      threaded = await openPage(browser, `${isolating.url}index.html`, errors);
-      const state = await isolation(threaded);
-      assert.equal(state.isolated, true);
-      assert.ok(Number(state.threads) >= 2, `threads ${state.threads}`);
+      threaded = await openPage(browser, `${isolating.url}index.html`, errors, { cpus: 8 });
+      assert.deepEqual(await isolation(threaded), { isolated: true, threads: "4" });
       assert.deepEqual([...new Set(isolating.threadsLoads())].sort(), [...kThreadsFiles].sort());
+    });
+
+    // min(hardwareConcurrency - 1, 4) threads (threads.js), the one-thread core below two.
+    const budgets = [
+      { name: "a machine of 2 threads: the one-thread core, quellor --solve's answer", cpus: 2, threads: null },
+      { name: "a machine of 3 threads: 2 threads, quellor --solve's answer", cpus: 3, threads: "2" },
+      { name: "a machine of 64 threads: 4 threads, the core's most, quellor --solve's answer", cpus: 64,
+        threads: "4" },
+    ];
+    for (const budget of budgets) {
+      await check(`isolated, ${budget.name}`, async () => {
+        const page = await openPage(browser, `${isolating.url}index.html`, errors, { cpus: budget.cpus });
+        try {
+          // The page's worker answered ("ready"), from the core with threads where they are set.
+          assert.deepEqual(await isolation(page), { isolated: true, threads: budget.threads });
+          await expectNative(page, await press(page, "30000"), "30000");
+        } finally {
+          await page.close();
+        }
+      });
+    }
+
+    await check("\"End\" during a run with threads: the page starts anew with threads, and the next press is quellor --solve's", async () => {
+      assert.ok(threaded !== null, "the page did not open");
+      await driver.clickTab(threaded, "VANA 1");
+      await threaded.click("#cb_Reset");
+      await threaded.waitForFunction(() => !document.getElementById("cb_Continue").disabled);
+      await driver.setText(threaded, "e_IterCount", "300000");
+      await threaded.click("#cb_Continue");
+      await driver.restart(threaded);
+      assert.equal((await isolation(threaded)).isolated, true);
+      await expectNative(threaded, await press(threaded, "30000"), "30000");
     });
 
     const presses = kCounts.map((count) => ({
@@ -203,11 +242,9 @@ async function main() {
       await oneThread.close();
       oneThread = null;
       const before = plain.requests.length;
-      const page = await openPage(browser, `${plain.url}index.html`, errors);
+      const page = await openPage(browser, `${plain.url}index.html`, errors, { cpus: 8 });
       try {
-        const state = await isolation(page);
-        assert.equal(state.isolated, true);
-        assert.ok(Number(state.threads) >= 2, `threads ${state.threads}`);
+        assert.deepEqual(await isolation(page), { isolated: true, threads: "4" });
         // From sw.js's cache: the page's own loads never reached the server.
         assert.deepEqual(plain.requests.slice(before).filter((r) => r.destination !== "empty"), []);
         await expectNative(page, await press(page, "30000"), "30000");

@@ -4,16 +4,27 @@
 // built with threads and a budget of the machine's threads that leaves one to the page. Elsewhere
 // (file://, the single file, a server without the headers before sw.js serves the page) and on a
 // machine of one or two threads, quellorThreadsWorker() gives null and page.js starts the
-// one-thread worker of core-worker.js; none of the threads' files is then loaded.
+// one-thread worker of core-worker.js; none of the threads' files is then loaded. So too where
+// the browser cannot reserve the core's shared memory (its most, 2 GB, as the one-thread core's),
+// which would otherwise stop the threaded worker before it is ever ready.
 "use strict";
 
 (() => {
   const kThreadsMost = 4; // at most the core's pool of workers and the calling thread (api.cpp)
+  const kMemoryPages = 32768; // the core's most memory, in pages of 64 KiB
+
+  function sharedMemoryWorks() {
+    try {
+      return new WebAssembly.Memory({ initial: 1, maximum: kMemoryPages, shared: true }) !== null;
+    } catch {
+      return false;
+    }
+  }
 
   window.quellorThreadsWorker = () => {
     if (!self.crossOriginIsolated) return null;
     const threads = Math.min((navigator.hardwareConcurrency || 1) - 1, kThreadsMost);
-    if (threads < 2) return null;
+    if (threads < 2 || !sharedMemoryWorks()) return null;
     // For the curious and the tests: the threads the core's kernel may take.
     document.documentElement.dataset.coreThreads = String(threads);
     return new Worker(`threads-worker.js?threads=${threads}`);
