@@ -54,11 +54,10 @@ const native = new Map(kCounts.map((count) => {
 
 // ---- the server -----------------------------------------------------------------------------
 
-// The site's files, with the headers of isolation where `isolating`; every request's path and
+// The files of `root` (the site's), with the headers of isolation where `isolating`; every request's path and
 // destination (Sec-Fetch-Dest: "worker", "script", … for the page's own loads, "empty" for
 // sw.js's caching) in `requests`. Only files of the folder are ever served.
-async function serve(isolating) {
-  const root = path.resolve(o.site);
+async function serve(isolating, root = path.resolve(o.site)) {
   const requests = [];
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
@@ -225,6 +224,25 @@ async function main() {
         await expectNative(page, await press(page, "30000"), "30000");
       } finally {
         await page.close();
+      }
+    });
+
+    await check("the single file, served alone with the headers: isolated, but its one-thread core, quellor --solve's answer", async () => {
+      const alone = path.join(work, "single");
+      fs.mkdirSync(alone, { recursive: true });
+      fs.copyFileSync(path.join(path.dirname(path.resolve(o.site)), "quellor.html"), path.join(alone, "quellor.html"));
+      const server = await serve(true, alone);
+      try {
+        const page = await openPage(browser, `${server.url}quellor.html`, errors, { cpus: 8 });
+        try {
+          assert.deepEqual(await isolation(page), { isolated: true, threads: null });
+          await expectNative(page, await press(page, "30000"), "30000");
+          assert.deepEqual(server.requests.map((r) => r.name), ["/quellor.html"]);
+        } finally {
+          await page.close();
+        }
+      } finally {
+        await server.close();
       }
     });
 
