@@ -158,6 +158,39 @@ async function main() {
       assert.deepEqual([...new Set(isolating.threadsLoads())].sort(), [...kThreadsFiles].sort());
     });
 
+    // A budget beyond the pool asks for threads that no worker of the pool could carry (and a
+    // worker started during the run could not load while the run waits for it): the core clamps
+    // it, and its pool refuses such a thread rather than start one.
+    await check("the core given 64 threads runs with its pool: quellor --solve's labels and picture", async () => {
+      assert.ok(threaded !== null, "the page did not open");
+      const answer = await threaded.evaluate(async (sheet) => {
+        const worker = new Worker("threads-worker.js?threads=64");
+        const next = (message) => new Promise((resolve) => {
+          worker.onmessage = (event) => {
+            if (event.data.op === "ready" || event.data.op === "done") resolve(event.data);
+          };
+          worker.onerror = (event) => resolve({ fault: event.message || "the worker failed" });
+          if (message) worker.postMessage(message);
+        });
+        try {
+          await next(null);
+          await next({ op: "reset", sheet });
+          const done = await next({ op: "iterate", count: "300000" });
+          return { fault: done.fault, labels: [done.iterCount, done.maxDelta], pixels: Array.from(done.pixels || []) };
+        } finally {
+          worker.terminate();
+        }
+      }, fs.readFileSync(o.sheet, "utf8").replace(/\r?\n$/, ""));
+      const expected = native.get("300000");
+      assert.equal(answer.fault, null);
+      assert.deepEqual(answer.labels, expected.labels);
+      const png = await driver.pngPixels(threaded, expected.picture);
+      // The core's pixels carry red in bits 0..7 and blue in 16..23 (page.js); the PNG's the reverse.
+      const shown = answer.pixels.map((c) => ((c & 0xff) << 16) | (c & 0xff00) | ((c >> 16) & 0xff));
+      const different = driver.countDifferent(shown, png.pixels);
+      assert.equal(different, 0, `${different} pixels differ`);
+    });
+
     // min(hardwareConcurrency - 1, 4) threads (threads.js), the one-thread core below two.
     const budgets = [
       { name: "a machine of 2 threads: the one-thread core, quellor --solve's answer", cpus: 2, threads: null },
