@@ -67,12 +67,19 @@ if [ -n "${QUELLOR_SERVICE_MAILBOX+set}" ]; then
 else
   mailbox=(-UQUELLOR_SERVICE_MAILBOX)
 fi
-emcmake cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "${mailbox[@]}" \
-  -DQUELLOR_WINDOW=OFF -DQUELLOR_TESTS=OFF \
-  -DQUELLOR_SOFT_EXTENDED=ON \
-  -DCLI11_DIR="$here/web/cmake/CLI11" -Dhwy_DIR="$here/web/cmake/hwy" \
-  -DPNG_PNG_INCLUDE_DIR="$deps/include" -DPNG_LIBRARY="$deps/lib/libpng.a" \
-  -DZLIB_INCLUDE_DIR="$deps/include" -DZLIB_LIBRARY="$deps/lib/libz.a" >&2
+common=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DQUELLOR_WINDOW=OFF -DQUELLOR_TESTS=OFF
+  -DQUELLOR_SOFT_EXTENDED=ON
+  -DCLI11_DIR="$here/web/cmake/CLI11" -Dhwy_DIR="$here/web/cmake/hwy"
+  -DPNG_PNG_INCLUDE_DIR="$deps/include" -DPNG_LIBRARY="$deps/lib/libpng.a"
+  -DZLIB_INCLUDE_DIR="$deps/include" -DZLIB_LIBRARY="$deps/lib/libz.a")
+# The core with threads, for a page served cross-origin isolated (web/CMakeLists.txt): a build
+# folder of its own, since shared memory needs every object compiled with -pthread.
+threads="$build/threads"
+emcmake cmake -S "$here" -B "$threads" "${common[@]}" "${mailbox[@]}" -DQUELLOR_WEB_THREADS=ON \
+  -DCMAKE_C_FLAGS=-pthread -DCMAKE_CXX_FLAGS=-pthread >&2
+cmake --build "$threads" -j "$jobs" --target quellor-core >&2
+emcmake cmake -S "$here" -B "$build" "${common[@]}" "${mailbox[@]}" \
+  -DQUELLOR_WEB_THREADS_CORE="$threads/web/quellor-core.js" >&2
 cmake --build "$build" -j "$jobs" --target quellor-web >&2
 echo "build-web: the page is $build/site/index.html, as one file $build/quellor.html; the Node solver is node $build/quellor-solve.js --solve" >&2
 echo "$build/site/index.html"

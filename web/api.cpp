@@ -38,6 +38,28 @@ constexpr int kScaleSpanLimit = 8200;
 using window_form::kIterCountStart;
 using window_form::kMaxDeltaStart;
 
+#ifdef QUELLOR_WEB_THREAD_POOL
+// The threads of the core built with them (web/CMakeLists.txt): the fast kernel may take as many
+// as the page allows, but never more than the module's pool of workers gives the calling thread,
+// since a thread asked for beyond the pool would need a new worker, which cannot start while the
+// caller waits for it.
+constexpr int kThreadsMost = QUELLOR_WEB_THREAD_POOL + 1;
+
+int& ThreadBudget() {
+  static int budget = 1;
+  return budget;
+}
+#endif
+
+// What "Iterating" gives the relaxation: in the one-thread core the kernel's own defaults.
+tank::TRelaxSettings RelaxSettings() {
+#ifdef QUELLOR_WEB_THREAD_POOL
+  return {tank::TKernel::Fast, {.threadBudget = ThreadBudget()}};
+#else
+  return {};
+#endif
+}
+
 struct TState {
   std::unique_ptr<tank::TTank> tank = std::make_unique<tank::TTank>();
   std::unique_ptr<tank::TSurface> surface = std::make_unique<tank::TSurface>();
@@ -98,7 +120,8 @@ EMSCRIPTEN_KEEPALIVE int quellor_iterate(const char* countText) {
   const int status = RunHandler([countText, &N](TState& state) {
     N = tank::TextToCount(countText);
     const std::int32_t maxDelta = tank::RunRelaxation(
-        *state.tank, *state.surface, N, [](int position) { quellor_progress(position); });
+        *state.tank, *state.surface, N, [](int position) { quellor_progress(position); },
+        RelaxSettings());
     state.iterCount = tank::IterCountText(state.tank->IterTotal);
     state.maxDelta = tank::MaxDeltaText(maxDelta);
   });
@@ -226,6 +249,13 @@ EMSCRIPTEN_KEEPALIVE void quellor_warm_up(int runs, int count) {
   }
   tank::ClearFloatFlags();
 }
+
+#ifdef QUELLOR_WEB_THREAD_POOL
+EMSCRIPTEN_KEEPALIVE int quellor_set_thread_budget(int budget) {
+  ThreadBudget() = std::clamp(budget, 1, kThreadsMost);
+  return ThreadBudget();
+}
+#endif
 
 EMSCRIPTEN_KEEPALIVE void quellor_restart() {
   State() = TState{};

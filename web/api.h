@@ -81,4 +81,10 @@ void quellor_warm_up(int runs, int count);
 // Back to the state of program start.
 void quellor_restart();
 
+// Only in the core built with threads (QUELLOR_WEB_THREAD_POOL, the size of its pool of
+// workers): how many threads "Iterating" may give the fast kernel from now on, the page's share of
+// the machine, clamped to 1..pool + 1 (the calling thread and the pool's). Returns the budget set.
+// The one-thread core has no such entry and runs one thread.
+int quellor_set_thread_budget(int budget);
+
 }  // extern "C"

@@ -205,7 +205,8 @@
   function startWorker() {
     const url = URL.createObjectURL(
       new Blob([QUELLOR_WORKER_SOURCE], { type: "text/javascript" }));
-    worker = new Worker(url);
+    // threads.js: the core with threads where the page is cross-origin isolated.
+    worker = window.quellorThreadsWorker?.() ?? new Worker(url);
     URL.revokeObjectURL(url);
     waiting.length = 0;
     tipAsked = false;

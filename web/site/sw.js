@@ -5,7 +5,7 @@
 // browser finds the changed sw.js, replaces the old cache at once (skipWaiting, clients.claim)
 // and is what the next visit shows; a page that is open goes on as it was loaded. Only the
 // site's own files are ever cached: nothing of the user's passes through here (the page sends
-// nothing anywhere).
+// nothing anywhere). What it serves carries the headers of cross-origin isolation (isolated()).
 "use strict";
 
 /* global QUELLOR_PRECACHE */
@@ -45,11 +45,22 @@ function cachedUrlOf(request) {
   return kFiles.has(url.href) ? url.href : null;
 }
 
+// The site's file with the two headers of cross-origin isolation added, so that a page this
+// worker serves (every visit after the first) may run the core with threads (threads.js) on any
+// server. The page loads nothing from elsewhere, so requiring CORP of other origins costs nothing.
+function isolated(response) {
+  if (response.type !== "basic" && response.type !== "default") return response;
+  const headers = new Headers(response.headers);
+  headers.set("Cross-Origin-Opener-Policy", "same-origin");
+  headers.set("Cross-Origin-Embedder-Policy", "require-corp");
+  return new Response(response.body, { status: response.status, statusText: response.statusText, headers });
+}
+
 self.addEventListener("fetch", (event) => {
   const url = cachedUrlOf(event.request);
   if (url === null) return; // not the site's: as if there were no worker
   event.respondWith((async () => {
     const cache = await caches.open(kCache);
-    return (await cache.match(url)) || fetch(event.request);
+    return isolated((await cache.match(url)) || await fetch(event.request));
   })());
 });
