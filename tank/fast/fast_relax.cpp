@@ -344,7 +344,7 @@ struct TMachine {
 // vectors keep more independent chains going for about the same wait on each, until the core's
 // vector units are full. Measured on one thread (bench/README.md): vectors of 4 or 8 lanes, and of
 // 16 (AVX-512, whose vectors take twice the units).
-constexpr int kStepCost[2][kMaxVectors] = {{20, 24, 32, 40}, {20, 27, 42, 54}};
+constexpr int kStepCost[2][4] = {{20, 24, 32, 40}, {20, 27, 42, 54}};
 
 // The cost of a batch of `sweeps` on `threads` pipelines of `vectors` vectors of `vectorLanes`:
 // the steps of each thread's share, the pipeline's fill and drain (2 (L − 1) steps), the threads'

@@ -66,7 +66,14 @@ struct TReport {
 using TBatchDone = std::function<void(int batch)>;
 
 constexpr int kMaxThreads = 8;
+// In WebAssembly at most two: each vector count is one more copy of the kernel in the page's
+// module, and in Node three or four gave no gain that the noise would show (0.95 and 0.98 of
+// two's time for the default job).
+#ifdef __EMSCRIPTEN__
+constexpr int kMaxVectors = 2;
+#else
 constexpr int kMaxVectors = 4;
+#endif
 
 // True when Run gives the plain kernel's result for this tank.
 bool Covers(const TTank& tank);

@@ -516,12 +516,14 @@ void RunThreadT(const TGridPlan& grid, const TBatchPlan& batch, int thread, cons
 void RunThreadImpl(const TGridPlan& grid, const TBatchPlan& batch, int thread,
                    const TLaneRows& rows) {
   switch (grid.lanes / kVectorLanes) {
+#if !defined(__EMSCRIPTEN__)
     case 4:
       RunThreadT<4>(grid, batch, thread, rows);
       break;
     case 3:
       RunThreadT<3>(grid, batch, thread, rows);
       break;
+#endif
     case 2:
       RunThreadT<2>(grid, batch, thread, rows);
       break;
