@@ -1,0 +1,205 @@
+// The fast kernel as WebAssembly runs it (Highway's 128-bit WASM target, one thread) against the
+// plain kernel, cell for cell: a table of fields, conductivities and batches, each on pipelines of
+// one to four vectors and on the kernel's own choice, with batches compared one by one and as one
+// run (progressOnly). Built by web/CMakeLists.txt for Node, run by the ctest web.relax_check.
+// Prints one line a case; on a mismatch the case, the pipeline and the first differing cell or
+// mark. Exit status 0 when every case matches, 1 otherwise. No test framework: the fields and the
+// recorded run are relax_fields.h's, the native differential test's own.
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fast/fast_relax.h"
+#include "relax.h"
+#include "relax_fields.h"
+#include "tank_state.h"
+
+namespace tank {
+namespace {
+
+using namespace fields;  // the shared fields and the recorded run
+
+struct TCase {
+  const char* name;
+  TFieldMaker field;
+  Extended sigma1;  // not used with the default sheet's field, which comes with its own
+  Extended sigma2;
+  std::int32_t sweepsPerBatch;
+  int batches;
+  std::int64_t cycleLook = 0;  // the fast kernel's; 0 its default
+  bool cycleFound = false;     // the fast kernel must find a cycle and skip sweeps
+};
+
+// No decimal literals: WebAssembly's long double is not the x87 format. Quotients and powers of
+// two, exact or correctly rounded alike in both arithmetics.
+const Extended kHalf = Extended(1) / 2;
+const Extended kTiny = Extended::FromBits({1, 0});
+
+const TCase kCases[] = {
+    {"default sheet as the window runs it", DefaultSheetField, 0, 0, 30, 10},
+    {"no sweep still reports ten batches", Electrodes, 253, kHalf, 0, 10},
+    {"one sweep", RandomField, 253, kHalf, 1, 1},
+    {"seven sweeps leave lanes idle", RandomField, Extended(5) / 2, Extended(1) / 25, 7, 1},
+    {"thirty one sweeps in uneven passes", RandomField, 1, 3, 31, 1},
+    {"three hundred sweeps", Electrodes, 253, kHalf, 300, 1},
+    {"three thousand and one sweeps", Electrodes, 1, 1, 3001, 1},
+    {"ten batches of thirty", Electrodes, 253, kHalf, 30, 10},
+    {"batches of three keep the order", RandomField, 1, 3, 3, 10},
+    {"three batches of thirty one", SmallNegativeField, 2, 7, 31, 3},
+    {"small negative potentials truncate", SmallNegativeField, 1, 1, 40, 2},
+    {"walls of any value stay put", OddWalls, 253, kHalf, 33, 2},
+    {"sums beyond the bound wrap", WrappingField, 3, 5, 25, 2},
+    {"only the interface row free", OnlyInterfaceFree, 1, 3, 17, 2},
+    {"extreme ratio", RandomField, Ldexp(Extended(1), -100), Ldexp(Extended(1), 100), 20, 2},
+    {"tiny conductivities", RandomField, kTiny, 3 * kTiny, 20, 1},
+    {"opposite conductivities", RandomField, 5, -1, 20, 1},
+    {"both conductivities zero fault invalid", Electrodes, 0, 0, 30, 10},
+    {"sum zero faults division by zero", RandomField, 1, -1, 30, 10},
+    {"cycle found inside a batch", CycleAfter40, 25300, 154000, 300, 3, 256, true},
+    {"cycle found after a window before it", CycleAfter300, 25300, 154000, 300, 3, 256, true},
+    {"cycle found as the window runs it", CycleAfter40, 25300, 154000, 30, 10, 256, true},
+};
+
+std::int64_t Wasm() {
+  static const std::int64_t target = fast::TargetOfOptionName("wasm");
+  return target;
+}
+
+// One thread: the WebAssembly core has none but the caller's.
+struct TMachine {
+  fast::TSettings settings;
+  std::string name;
+};
+
+std::vector<TMachine> EveryMachine(std::int64_t cycleLook) {
+  std::vector<TMachine> machines;
+  for (int vectors = 0; vectors <= fast::kMaxVectors; ++vectors) {
+    for (const bool progressOnly : {false, true}) {
+      fast::TSettings settings;
+      settings.threads = 1;
+      settings.vectors = vectors;
+      settings.progressOnly = progressOnly;
+      settings.cycleLook = cycleLook;
+      std::string name = vectors == 0 ? "its own vectors" : std::to_string(vectors) + " vectors";
+      if (progressOnly) name += ", progress only";
+      machines.push_back({settings, name});
+    }
+  }
+  return machines;
+}
+
+std::string Marks(const std::vector<int>& marks) {
+  std::string text = "{";
+  for (const int mark : marks) text += (text.size() > 1 ? ", " : "") + std::to_string(mark);
+  return text + "}";
+}
+
+// The first way the fast run differs from the plain one; empty when it does not.
+std::string Difference(const TOutcome& plain, const TOutcome& fast, bool progressOnly) {
+  if (plain.fault != fast.fault) {
+    return "fault: plain \"" + plain.fault + "\", fast \"" + fast.fault + "\"";
+  }
+  if (plain.batchesDone != fast.batchesDone) {
+    return "batches done: plain " + Marks(plain.batchesDone) + ", fast " + Marks(fast.batchesDone);
+  }
+  if (!progressOnly) {
+    for (std::size_t b = 0; b < plain.gridAtBatch.size(); ++b) {
+      if (plain.gridAtBatch[b] != fast.gridAtBatch[b]) {
+        return "after batch " + std::to_string(b + 1) + ", first difference at " +
+               FirstDifference(plain.gridAtBatch[b], fast.gridAtBatch[b]);
+      }
+    }
+  }
+  if (plain.values != fast.values) {
+    return "at the end, first difference at " + FirstDifference(plain.values, fast.values);
+  }
+  if (plain.free != fast.free) return "at the end, the free flags differ";
+  return {};
+}
+
+// What the fast run must show of itself: that the fast kernel ran the sweeps on the WASM target
+// with the lanes asked for (the plain kernel standing in would pass every comparison), and where
+// the case says so, that it found the cycle and skipped sweeps.
+std::string Premise(const TCase& c, const TMachine& machine, const TOutcome& fast) {
+  const std::int64_t planned =
+      c.sweepsPerBatch > 0 ? std::int64_t{c.sweepsPerBatch} * c.batches : 0;
+  if (planned == 0 || !fast.fault.empty()) return {};
+  if (fast.report.kernel != TKernel::Fast) return "the plain kernel ran in place of the fast one";
+  if (fast.report.fast.target != Wasm()) {
+    return std::string("ran on ") + fast::TargetName(fast.report.fast.target) + ", not WASM";
+  }
+  const int vectors = machine.settings.vectors;
+  if (vectors != 0 && fast.report.fast.lanes != 4 * vectors) {
+    return std::to_string(fast.report.fast.lanes) + " lanes for " + std::to_string(vectors) +
+           " vectors of 4";
+  }
+  if (c.cycleFound && (fast.report.fast.period % kCyclePeriod != 0 ||
+                       fast.report.fast.period == 0 || fast.report.fast.sweeps >= planned)) {
+    return "no cycle found: period " + std::to_string(fast.report.fast.period) + ", " +
+           std::to_string(fast.report.fast.sweeps) + " of " + std::to_string(planned) + " sweeps";
+  }
+  return {};
+}
+
+std::unique_ptr<TTank> MakeTank(const TCase& c) {
+  auto tank = std::make_unique<TTank>();
+  c.field(*tank);
+  if (c.field != DefaultSheetField) {
+    tank->Sigma[1] = c.sigma1;
+    tank->Sigma[2] = c.sigma2;
+  }
+  return tank;
+}
+
+// Every machine on one case; the number of mismatches, each printed.
+int CheckCase(const TCase& c) {
+  const auto start = std::chrono::steady_clock::now();
+  auto plainTank = MakeTank(c);
+  const TOutcome plain = RecordRelax(*plainTank, c.sweepsPerBatch, c.batches, TKernel::Plain);
+  int failures = 0;
+  for (const TMachine& machine : EveryMachine(c.cycleLook)) {
+    auto tank = MakeTank(c);
+    const TOutcome fast =
+        RecordRelax(*tank, c.sweepsPerBatch, c.batches, {TKernel::Fast, machine.settings});
+    std::string wrong = Difference(plain, fast, machine.settings.progressOnly);
+    if (wrong.empty()) wrong = Premise(c, machine, fast);
+    if (!wrong.empty()) {
+      std::printf("FAIL %s (%d x %d sweeps), %s: %s\n", c.name, c.batches, c.sweepsPerBatch,
+                  machine.name.c_str(), wrong.c_str());
+      ++failures;
+    }
+  }
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                      std::chrono::steady_clock::now() - start)
+                      .count();
+  const std::string fault = plain.fault.empty() ? "" : ", " + plain.fault;
+  std::printf("%s %s (%d x %d sweeps%s), %lld ms\n", failures == 0 ? "ok  " : "FAIL", c.name,
+              c.batches, c.sweepsPerBatch, fault.c_str(), static_cast<long long>(ms));
+  return failures;
+}
+
+}  // namespace
+}  // namespace tank
+
+int main() {
+  try {
+    const std::vector<std::int64_t> targets = tank::fast::Targets();
+    if (targets.size() != 1 || targets.front() != tank::Wasm() || tank::Wasm() == 0) {
+      std::printf("FAIL the fast kernel's targets are not WASM alone: it cannot be checked here\n");
+      return 1;
+    }
+    int failures = 0;
+    for (const tank::TCase& c : tank::kCases) failures += tank::CheckCase(c);
+    std::printf("%s: the fast kernel on WASM %s the plain kernel\n", failures == 0 ? "ok" : "FAIL",
+                failures == 0 ? "matches" : "differs from");
+    return failures == 0 ? 0 : 1;
+  } catch (const std::exception& error) {
+    std::printf("FAIL %s\n", error.what());
+    return 1;
+  }
+}
