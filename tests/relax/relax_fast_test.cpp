@@ -180,35 +180,10 @@ INSTANTIATE_TEST_SUITE_P(Fields, FastMatchesPlain, ::testing::ValuesIn(kCases),
                            return std::string(info.param.name);
                          });
 
-// Fields that reach their fixed point after some hundred sweeps, for the early stop: a block of
-// 1 or 2 mV across the interface row, and ±1 mV of noise everywhere.
-void SettlingBlock(TTank& tank, std::int32_t microvolts) {
-  ClearField(tank);
-  FixBlock(tank, 90, 95, 110, 105, microvolts);
-}
-void OneMillivoltBlock(TTank& tank) {
-  SettlingBlock(tank, 1000);
-}
-void TwoMillivoltBlock(TTank& tank) {
-  SettlingBlock(tank, 2000);
-}
-void MillivoltNoise(TTank& tank) {
-  ClearField(tank);
-  std::mt19937 random(4);
-  std::uniform_int_distribution<std::int32_t> potential(-1000, 1000);
-  for (int x = 1; x < kGridLast; ++x) {
-    for (int y = 1; y < kGridLast; ++y) tank.Vana[x][y].Value = potential(random);
-  }
-}
-
 // The number of the first plain sweep that changes no cell (the field is settled after it).
 std::int32_t SettlingSweep(const TCase& c) {
   auto tank = MakeTank(c);
-  for (std::int32_t sweep = 1;; ++sweep) {
-    const std::vector<std::int32_t> before = Values(*tank);
-    SweepPlain(*tank);
-    if (Values(*tank) == before) return sweep;
-  }
+  return SettleByPlainSweeps(*tank);
 }
 
 // Where the settling sweep S falls in a call: the batch length and count as S gives them.

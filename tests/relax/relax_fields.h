@@ -1,8 +1,9 @@
 // The fields on which the fast kernel is held to the plain one, and how a run of either is
 // recorded: shared by the native differential test (relax_fast_test.cpp, GoogleTest) and the
 // WebAssembly check (wasm_relax_check.cpp, no test framework), so that both run the same fields.
-// Every maker fills the whole grid (values and flags) and is deterministic: the same seed gives
-// the same field on every machine and in WebAssembly. Only the core's headers; no test framework.
+// Every maker fills the whole grid (values and flags) and is deterministic: the same field on
+// every machine and in WebAssembly (their own draws, not the standard library's distributions).
+// Only the core's headers; no test framework.
 #pragma once
 
 #include <cstddef>
@@ -26,6 +27,25 @@ namespace tank::fields {
 constexpr std::int32_t kBound = 536870911;  // the largest potential the data model gives meaning
 
 using TFieldMaker = void (*)(TTank&);
+
+// Integers drawn evenly from [low, high] by a std::mt19937, the same on every standard library
+// (std::uniform_int_distribution is not: libstdc++ and libc++ draw other numbers from one seed).
+// Two words of the engine modulo the span: a bias below 2^-32, which no field notices.
+class TUniform {
+ public:
+  TUniform(std::int32_t low, std::int32_t high)
+      : low_(low), span_(static_cast<std::uint64_t>(std::int64_t{high} - low) + 1) {}
+
+  std::int32_t operator()(std::mt19937& random) const {
+    const std::uint64_t first = random();
+    const std::uint64_t word = first << 32U | random();
+    return static_cast<std::int32_t>(low_ + static_cast<std::int64_t>(word % span_));
+  }
+
+ private:
+  std::int64_t low_;
+  std::uint64_t span_;
+};
 
 // Walls fixed at 0, the interior free at 0.
 inline void ClearField(TTank& tank) {
@@ -57,8 +77,8 @@ inline void Electrodes(TTank& tank) {
 inline void RandomField(TTank& tank) {
   ClearField(tank);
   std::mt19937 random(20000);
-  std::uniform_int_distribution<std::int32_t> potential(-kBound, kBound);
-  std::uniform_int_distribution<int> pick(0, 99);
+  TUniform potential(-kBound, kBound);
+  TUniform pick(0, 99);
   for (int x = 1; x < kGridLast; ++x) {
     for (int y = 1; y < kGridLast; ++y) {
       const bool edge = x == 1 || x == kGridLast - 1 || y == 1 || y == kGridLast - 1 || y == 99 ||
@@ -72,7 +92,7 @@ inline void RandomField(TTank& tank) {
 inline void SmallNegativeField(TTank& tank) {
   ClearField(tank);
   std::mt19937 random(4);
-  std::uniform_int_distribution<std::int32_t> potential(-9, 2);
+  TUniform potential(-9, 2);
   for (int x = 1; x < kGridLast; ++x) {
     for (int y = 1; y < kGridLast; ++y) tank.Vana[x][y].Value = potential(random);
   }
@@ -83,7 +103,7 @@ inline void SmallNegativeField(TTank& tank) {
 inline void OddWalls(TTank& tank) {
   RandomField(tank);
   std::mt19937 random(7);
-  std::uniform_int_distribution<std::int32_t> potential(-kBound, kBound);
+  TUniform potential(-kBound, kBound);
   for (int i = 0; i < kGridSize; ++i) {
     tank.Vana[0][i] = {potential(random), true};
     tank.Vana[kGridLast][i] = {potential(random), false};
@@ -96,8 +116,8 @@ inline void OddWalls(TTank& tank) {
 inline void WrappingField(TTank& tank) {
   ClearField(tank);
   std::mt19937 random(31);
-  std::uniform_int_distribution<std::int32_t> potential(std::numeric_limits<std::int32_t>::min(),
-                                                        std::numeric_limits<std::int32_t>::max());
+  TUniform potential(std::numeric_limits<std::int32_t>::min(),
+                     std::numeric_limits<std::int32_t>::max());
   for (int x = 1; x < kGridLast; ++x) {
     for (int y = 1; y < kGridLast; ++y) tank.Vana[x][y] = {potential(random), x % 17 != 0};
   }
@@ -121,6 +141,29 @@ inline void OnlyInterfaceFree(TTank& tank) {
   RandomField(tank);
   for (int x = 1; x < kGridLast; ++x) {
     for (int y = 1; y < kGridLast; ++y) tank.Vana[x][y].Free = y == kInterfaceRow;
+  }
+}
+
+// Fields that reach their fixed point after some hundred sweeps, for the early stop: a block of
+// 1 or 2 mV across the interface row, and ±1 mV of noise everywhere.
+inline void SettlingBlock(TTank& tank, std::int32_t microvolts) {
+  ClearField(tank);
+  FixBlock(tank, 90, 95, 110, 105, microvolts);
+}
+inline void OneMillivoltBlock(TTank& tank) {
+  SettlingBlock(tank, 1000);
+}
+inline void TwoMillivoltBlock(TTank& tank) {
+  SettlingBlock(tank, 2000);
+}
+// The noise's seed: with conductivities 1 and 3 it settles after 108 plain sweeps, more than a
+// pass of the widest pipeline.
+inline void MillivoltNoise(TTank& tank) {
+  ClearField(tank);
+  std::mt19937 random(14);
+  TUniform potential(-1000, 1000);
+  for (int x = 1; x < kGridLast; ++x) {
+    for (int y = 1; y < kGridLast; ++y) tank.Vana[x][y].Value = potential(random);
   }
 }
 
@@ -181,6 +224,16 @@ inline std::string FirstDifference(const std::vector<std::int32_t>& expected,
     }
   }
   return expected.size() == actual.size() ? "none" : "sizes differ";
+}
+
+// Plain sweeps on the tank until one changes no cell; the number of that sweep (the field is
+// settled after it). Only for fields that settle.
+inline std::int32_t SettleByPlainSweeps(TTank& tank) {
+  for (std::int32_t sweep = 1;; ++sweep) {
+    const std::vector<std::int32_t> before = Values(tank);
+    SweepPlain(tank);
+    if (Values(tank) == before) return sweep;
+  }
 }
 
 // What a run leaves: the grid seen after each batch, the final grid with its flags, the fault.

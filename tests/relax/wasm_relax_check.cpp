@@ -24,6 +24,10 @@ namespace {
 
 using namespace fields;  // the shared fields and the recorded run
 
+// What the fast kernel's report must say of its sweeps, beside the grids: all of them ran; it
+// stopped on a cycle; it stopped on a settled field; or unchecked.
+enum class TSkips { Unchecked, None, OnACycle, OnceSettled };
+
 struct TCase {
   const char* name;
   TFieldMaker field;
@@ -31,38 +35,100 @@ struct TCase {
   Extended sigma2;
   std::int32_t sweepsPerBatch;
   int batches;
+  TSkips skips = TSkips::Unchecked;
   std::int64_t cycleLook = 0;  // the fast kernel's; 0 its default
-  bool cycleFound = false;     // the fast kernel must find a cycle and skip sweeps
+  // For the fields that settle: sweepsPerBatch from S, the number of the plain sweep after which
+  // the field is settled; and whether the field starts settled (swept S times first).
+  std::int32_t (*fromSettling)(std::int32_t S) = nullptr;
+  bool presettle = false;
 };
 
 // No decimal literals: WebAssembly's long double is not the x87 format. Quotients and powers of
 // two, exact or correctly rounded alike in both arithmetics.
 const Extended kHalf = Extended(1) / 2;
 const Extended kTiny = Extended::FromBits({1, 0});
+// The default sheet's conductivities, 2.53E+0004 and 1.54E+0005, for the cycling fields.
+constexpr int kSheetSigma1 = 25300;
+constexpr int kSheetSigma2 = 154000;
+
+std::int32_t Half(std::int32_t S) {
+  return S / 2 + 7;
+}
+std::int32_t Whole(std::int32_t S) {
+  return S;
+}
+std::int32_t OneShort(std::int32_t S) {
+  return S - 1;
+}
+std::int32_t Quarter(std::int32_t S) {
+  return S / 4;
+}
+std::int32_t Thirty(std::int32_t /*S*/) {
+  return 30;
+}
+std::int32_t SixHundredMore(std::int32_t S) {
+  return S + 600;
+}
+
+using enum TSkips;
 
 const TCase kCases[] = {
     {"default sheet as the window runs it", DefaultSheetField, 0, 0, 30, 10},
+    {"default sheet in one long batch", DefaultSheetField, 0, 0, 600, 1},
     {"no sweep still reports ten batches", Electrodes, 253, kHalf, 0, 10},
-    {"one sweep", RandomField, 253, kHalf, 1, 1},
-    {"seven sweeps leave lanes idle", RandomField, Extended(5) / 2, Extended(1) / 25, 7, 1},
-    {"thirty one sweeps in uneven passes", RandomField, 1, 3, 31, 1},
-    {"three hundred sweeps", Electrodes, 253, kHalf, 300, 1},
+    {"a negative count sweeps nothing", Electrodes, 253, kHalf, -30, 10},
+    {"one sweep", RandomField, 253, kHalf, 1, 1, None},
+    {"two sweeps", RandomField, 1, 3, 2, 1, None},
+    {"three sweeps", SmallNegativeField, 1, 1, 3, 1, None},
+    {"seven sweeps leave lanes idle", RandomField, Extended(5) / 2, Extended(1) / 25, 7, 1, None},
+    {"ten sweeps", Electrodes, 253, kHalf, 10, 1, None},
+    {"thirty one sweeps in uneven passes", RandomField, 1, 3, 31, 1, None},
+    {"three hundred sweeps", Electrodes, 253, kHalf, 300, 1, None},
     {"three thousand and one sweeps", Electrodes, 1, 1, 3001, 1},
     {"ten batches of thirty", Electrodes, 253, kHalf, 30, 10},
-    {"batches of three keep the order", RandomField, 1, 3, 3, 10},
+    {"batches of three keep the order", RandomField, 1, 3, 3, 10, None},
     {"three batches of thirty one", SmallNegativeField, 2, 7, 31, 3},
     {"small negative potentials truncate", SmallNegativeField, 1, 1, 40, 2},
     {"walls of any value stay put", OddWalls, 253, kHalf, 33, 2},
     {"sums beyond the bound wrap", WrappingField, 3, 5, 25, 2},
+    {"sums beyond the bound wrap in long batches", WrappingField, 3, 5, 300, 2},
     {"only the interface row free", OnlyInterfaceFree, 1, 3, 17, 2},
+    {"equal conductivities round ties to even", SmallNegativeField, 1, 1, 64, 1},
     {"extreme ratio", RandomField, Ldexp(Extended(1), -100), Ldexp(Extended(1), 100), 20, 2},
+    {"extreme ratio the other way", Electrodes, Ldexp(Extended(1), 1000), Ldexp(Extended(1), -1000),
+     50, 1},
     {"tiny conductivities", RandomField, kTiny, 3 * kTiny, 20, 1},
+    {"negative conductivities", Electrodes, -2, -3, 40, 1},
     {"opposite conductivities", RandomField, 5, -1, 20, 1},
     {"both conductivities zero fault invalid", Electrodes, 0, 0, 30, 10},
     {"sum zero faults division by zero", RandomField, 1, -1, 30, 10},
-    {"cycle found inside a batch", CycleAfter40, 25300, 154000, 300, 3, 256, true},
-    {"cycle found after a window before it", CycleAfter300, 25300, 154000, 300, 3, 256, true},
-    {"cycle found as the window runs it", CycleAfter40, 25300, 154000, 30, 10, 256, true},
+    {"an infinite conductivity faults invalid", Electrodes, Extended::Infinity(), 1, 10, 1},
+    {"a huge conductivity overflows", RandomField, Extended::Max() / 4, 1, 10, 1},
+    {"a late interface fault", FarElectrode, 1, -(1 - Ldexp(Extended(1), -50)), 5, 10},
+    {"settled inside a batch", TwoMillivoltBlock, 253, kHalf, 0, 6, OnceSettled, 0, Half},
+    {"settled at the end of a batch", OneMillivoltBlock, 253, kHalf, 0, 4, OnceSettled, 0, Whole},
+    {"settled at the start of a batch", OneMillivoltBlock, 253, kHalf, 0, 4, OnceSettled, 0,
+     OneShort},
+    {"settled in the last sweep", MillivoltNoise, 1, 3, 0, 1, None, 0, Whole},
+    {"settled never within the call", MillivoltNoise, 1, 3, 0, 1, None, 0, OneShort},
+    {"settled never in short batches", OneMillivoltBlock, 253, kHalf, 0, 3, None, 0, Quarter},
+    {"settled from the start as the window runs it", OneMillivoltBlock, 253, kHalf, 0, 10,
+     OnceSettled, 0, Thirty, true},
+    {"settled long before the end", MillivoltNoise, 1, 3, 0, 2, OnceSettled, 0, SixHundredMore},
+    {"cycle found inside a batch", CycleAfter40, kSheetSigma1, kSheetSigma2, 300, 3, OnACycle, 256},
+    {"cycle found at the end of a batch", CycleAfter40, kSheetSigma1, kSheetSigma2, 260, 3,
+     OnACycle, 256},
+    {"cycle window across the end of a batch", CycleAfter40, kSheetSigma1, kSheetSigma2, 258, 3,
+     OnACycle, 256},
+    {"cycle confirmed in the last sweep of the call", CycleAfter40, kSheetSigma1, kSheetSigma2, 260,
+     1, None, 256},
+    {"cycle found after a window before it", CycleAfter300, kSheetSigma1, kSheetSigma2, 300, 3,
+     OnACycle, 256},
+    {"cycle found as the window runs it", CycleAfter40, kSheetSigma1, kSheetSigma2, 30, 10,
+     OnACycle, 256},
+    {"cycle found at the default look", CycleAfter40, kSheetSigma1, kSheetSigma2, 1500, 2, OnACycle,
+     0},
+    {"cycle not looked for", CycleAfter40, kSheetSigma1, kSheetSigma2, 300, 2, None, -1},
 };
 
 std::int64_t Wasm() {
@@ -124,24 +190,33 @@ std::string Difference(const TOutcome& plain, const TOutcome& fast, bool progres
 
 // What the fast run must show of itself: that the fast kernel ran the sweeps on the WASM target
 // with the lanes asked for (the plain kernel standing in would pass every comparison), and where
-// the case says so, that it found the cycle and skipped sweeps.
-std::string Premise(const TCase& c, const TMachine& machine, const TOutcome& fast) {
-  const std::int64_t planned =
-      c.sweepsPerBatch > 0 ? std::int64_t{c.sweepsPerBatch} * c.batches : 0;
+// the case says, whether it skipped sweeps and why.
+std::string Premise(const TCase& c, std::int32_t sweepsPerBatch, const TMachine& machine,
+                    const TOutcome& fast) {
+  const std::int64_t planned = sweepsPerBatch > 0 ? std::int64_t{sweepsPerBatch} * c.batches : 0;
   if (planned == 0 || !fast.fault.empty()) return {};
+  const fast::TReport& report = fast.report.fast;
   if (fast.report.kernel != TKernel::Fast) return "the plain kernel ran in place of the fast one";
-  if (fast.report.fast.target != Wasm()) {
-    return std::string("ran on ") + fast::TargetName(fast.report.fast.target) + ", not WASM";
+  if (report.target != Wasm()) {
+    return std::string("ran on ") + fast::TargetName(report.target) + ", not WASM";
   }
   const int vectors = machine.settings.vectors;
-  if (vectors != 0 && fast.report.fast.lanes != 4 * vectors) {
-    return std::to_string(fast.report.fast.lanes) + " lanes for " + std::to_string(vectors) +
-           " vectors of 4";
+  if (vectors != 0 && report.lanes != 4 * vectors) {
+    return std::to_string(report.lanes) + " lanes for " + std::to_string(vectors) + " vectors of 4";
   }
-  if (c.cycleFound && (fast.report.fast.period % kCyclePeriod != 0 ||
-                       fast.report.fast.period == 0 || fast.report.fast.sweeps >= planned)) {
-    return "no cycle found: period " + std::to_string(fast.report.fast.period) + ", " +
-           std::to_string(fast.report.fast.sweeps) + " of " + std::to_string(planned) + " sweeps";
+  const std::string sweeps = std::to_string(report.sweeps) + " of " + std::to_string(planned) +
+                             " sweeps, period " + std::to_string(report.period);
+  switch (c.skips) {
+    case Unchecked:
+      return {};
+    case None:
+      return report.sweeps == planned && report.period == 0 ? "" : "skipped sweeps: " + sweeps;
+    case OnACycle:
+      return report.sweeps < planned && report.period > 0 && report.period % kCyclePeriod == 0
+                 ? ""
+                 : "no stop on the cycle: " + sweeps;
+    case OnceSettled:
+      return report.sweeps < planned && report.period == 0 ? "" : "no stop once settled: " + sweeps;
   }
   return {};
 }
@@ -159,17 +234,27 @@ std::unique_ptr<TTank> MakeTank(const TCase& c) {
 // Every machine on one case; the number of mismatches, each printed.
 int CheckCase(const TCase& c) {
   const auto start = std::chrono::steady_clock::now();
-  auto plainTank = MakeTank(c);
-  const TOutcome plain = RecordRelax(*plainTank, c.sweepsPerBatch, c.batches, TKernel::Plain);
+  std::int32_t sweepsPerBatch = c.sweepsPerBatch;
+  std::int32_t presweeps = 0;
+  if (c.fromSettling != nullptr) {
+    const std::int32_t S = SettleByPlainSweeps(*MakeTank(c));
+    sweepsPerBatch = c.fromSettling(S);
+    if (c.presettle) presweeps = S;
+  }
+  auto startTank = MakeTank(c);
+  for (std::int32_t sweep = 0; sweep < presweeps; ++sweep) SweepPlain(*startTank);
+
+  auto tank = std::make_unique<TTank>(*startTank);
+  const TOutcome plain = RecordRelax(*tank, sweepsPerBatch, c.batches, TKernel::Plain);
   int failures = 0;
   for (const TMachine& machine : EveryMachine(c.cycleLook)) {
-    auto tank = MakeTank(c);
+    *tank = *startTank;
     const TOutcome fast =
-        RecordRelax(*tank, c.sweepsPerBatch, c.batches, {TKernel::Fast, machine.settings});
+        RecordRelax(*tank, sweepsPerBatch, c.batches, {TKernel::Fast, machine.settings});
     std::string wrong = Difference(plain, fast, machine.settings.progressOnly);
-    if (wrong.empty()) wrong = Premise(c, machine, fast);
+    if (wrong.empty()) wrong = Premise(c, sweepsPerBatch, machine, fast);
     if (!wrong.empty()) {
-      std::printf("FAIL %s (%d x %d sweeps), %s: %s\n", c.name, c.batches, c.sweepsPerBatch,
+      std::printf("FAIL %s (%d x %d sweeps), %s: %s\n", c.name, c.batches, sweepsPerBatch,
                   machine.name.c_str(), wrong.c_str());
       ++failures;
     }
@@ -179,7 +264,7 @@ int CheckCase(const TCase& c) {
                       .count();
   const std::string fault = plain.fault.empty() ? "" : ", " + plain.fault;
   std::printf("%s %s (%d x %d sweeps%s), %lld ms\n", failures == 0 ? "ok  " : "FAIL", c.name,
-              c.batches, c.sweepsPerBatch, fault.c_str(), static_cast<long long>(ms));
+              c.batches, sweepsPerBatch, fault.c_str(), static_cast<long long>(ms));
   return failures;
 }
 
