@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <exception>
+#include <iterator>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -26,7 +28,7 @@ using namespace fields;  // the shared fields and the recorded run
 
 // What the fast kernel's report must say of its sweeps, beside the grids: all of them ran; it
 // stopped on a cycle; it stopped on a settled field; or unchecked.
-enum class TSkips { Unchecked, None, OnACycle, OnceSettled };
+enum class TSkips : std::uint8_t { Unchecked, None, OnACycle, OnceSettled };
 
 struct TCase {
   const char* name;
@@ -36,11 +38,11 @@ struct TCase {
   std::int32_t sweepsPerBatch;
   int batches;
   TSkips skips = TSkips::Unchecked;
-  std::int64_t cycleLook = 0;  // the fast kernel's; 0 its default
+  bool presettle = false;      // the field swept S times by the plain kernel first (below)
+  std::int32_t cycleLook = 0;  // the fast kernel's; 0 its default
   // For the fields that settle: sweepsPerBatch from S, the number of the plain sweep after which
-  // the field is settled; and whether the field starts settled (swept S times first).
+  // the field is settled.
   std::int32_t (*fromSettling)(std::int32_t S) = nullptr;
-  bool presettle = false;
 };
 
 // No decimal literals: WebAssembly's long double is not the x87 format. Quotients and powers of
@@ -105,30 +107,34 @@ const TCase kCases[] = {
     {"an infinite conductivity faults invalid", Electrodes, Extended::Infinity(), 1, 10, 1},
     {"a huge conductivity overflows", RandomField, Extended::Max() / 4, 1, 10, 1},
     {"a late interface fault", FarElectrode, 1, -(1 - Ldexp(Extended(1), -50)), 5, 10},
-    {"settled inside a batch", TwoMillivoltBlock, 253, kHalf, 0, 6, OnceSettled, 0, Half},
-    {"settled at the end of a batch", OneMillivoltBlock, 253, kHalf, 0, 4, OnceSettled, 0, Whole},
-    {"settled at the start of a batch", OneMillivoltBlock, 253, kHalf, 0, 4, OnceSettled, 0,
+    {"settled inside a batch", TwoMillivoltBlock, 253, kHalf, 0, 6, OnceSettled, false, 0, Half},
+    {"settled at the end of a batch", OneMillivoltBlock, 253, kHalf, 0, 4, OnceSettled, false, 0,
+     Whole},
+    {"settled at the start of a batch", OneMillivoltBlock, 253, kHalf, 0, 4, OnceSettled, false, 0,
      OneShort},
-    {"settled in the last sweep", MillivoltNoise, 1, 3, 0, 1, None, 0, Whole},
-    {"settled never within the call", MillivoltNoise, 1, 3, 0, 1, None, 0, OneShort},
-    {"settled never in short batches", OneMillivoltBlock, 253, kHalf, 0, 3, None, 0, Quarter},
+    {"settled in the last sweep", MillivoltNoise, 1, 3, 0, 1, None, false, 0, Whole},
+    {"settled never within the call", MillivoltNoise, 1, 3, 0, 1, None, false, 0, OneShort},
+    {"settled never in short batches", OneMillivoltBlock, 253, kHalf, 0, 3, None, false, 0,
+     Quarter},
     {"settled from the start as the window runs it", OneMillivoltBlock, 253, kHalf, 0, 10,
-     OnceSettled, 0, Thirty, true},
-    {"settled long before the end", MillivoltNoise, 1, 3, 0, 2, OnceSettled, 0, SixHundredMore},
-    {"cycle found inside a batch", CycleAfter40, kSheetSigma1, kSheetSigma2, 300, 3, OnACycle, 256},
+     OnceSettled, true, 0, Thirty},
+    {"settled long before the end", MillivoltNoise, 1, 3, 0, 2, OnceSettled, false, 0,
+     SixHundredMore},
+    {"cycle found inside a batch", CycleAfter40, kSheetSigma1, kSheetSigma2, 300, 3, OnACycle,
+     false, 256},
     {"cycle found at the end of a batch", CycleAfter40, kSheetSigma1, kSheetSigma2, 260, 3,
-     OnACycle, 256},
+     OnACycle, false, 256},
     {"cycle window across the end of a batch", CycleAfter40, kSheetSigma1, kSheetSigma2, 258, 3,
-     OnACycle, 256},
-    {"cycle confirmed in the last sweep of the call", CycleAfter40, kSheetSigma1, kSheetSigma2, 260,
-     1, None, 256},
+     OnACycle, false, 256},
+    {"cycle window ending with the call skips nothing", CycleAfter40, kSheetSigma1, kSheetSigma2,
+     260, 1, None, false, 256},
     {"cycle found after a window before it", CycleAfter300, kSheetSigma1, kSheetSigma2, 300, 3,
-     OnACycle, 256},
+     OnACycle, false, 256},
     {"cycle found as the window runs it", CycleAfter40, kSheetSigma1, kSheetSigma2, 30, 10,
-     OnACycle, 256},
+     OnACycle, false, 256},
     {"cycle found at the default look", CycleAfter40, kSheetSigma1, kSheetSigma2, 1500, 2, OnACycle,
-     0},
-    {"cycle not looked for", CycleAfter40, kSheetSigma1, kSheetSigma2, 300, 2, None, -1},
+     false, 0},
+    {"cycle not looked for", CycleAfter40, kSheetSigma1, kSheetSigma2, 300, 2, None, false, -1},
 };
 
 std::int64_t Wasm() {
@@ -142,7 +148,7 @@ struct TMachine {
   std::string name;
 };
 
-std::vector<TMachine> EveryMachine(std::int64_t cycleLook) {
+std::vector<TMachine> EveryMachine(std::int32_t cycleLook) {
   std::vector<TMachine> machines;
   for (int vectors = 0; vectors <= fast::kMaxVectors; ++vectors) {
     for (const bool progressOnly : {false, true}) {
@@ -193,8 +199,8 @@ std::string Difference(const TOutcome& plain, const TOutcome& fast, bool progres
 // the case says, whether it skipped sweeps and why.
 std::string Premise(const TCase& c, std::int32_t sweepsPerBatch, const TMachine& machine,
                     const TOutcome& fast) {
-  const std::int64_t planned = sweepsPerBatch > 0 ? std::int64_t{sweepsPerBatch} * c.batches : 0;
-  if (planned == 0 || !fast.fault.empty()) return {};
+  if (sweepsPerBatch <= 0 || !fast.fault.empty()) return {};
+  const std::int64_t planned = std::int64_t{sweepsPerBatch} * c.batches;
   const fast::TReport& report = fast.report.fast;
   if (fast.report.kernel != TKernel::Fast) return "the plain kernel ran in place of the fast one";
   if (report.target != Wasm()) {
@@ -278,8 +284,9 @@ int main() {
       std::printf("FAIL the fast kernel's targets are not WASM alone: it cannot be checked here\n");
       return 1;
     }
-    int failures = 0;
-    for (const tank::TCase& c : tank::kCases) failures += tank::CheckCase(c);
+    const int failures =
+        std::accumulate(std::begin(tank::kCases), std::end(tank::kCases), 0,
+                        [](int sum, const tank::TCase& c) { return sum + tank::CheckCase(c); });
     std::printf("%s: the fast kernel on WASM %s the plain kernel\n", failures == 0 ? "ok" : "FAIL",
                 failures == 0 ? "matches" : "differs from");
     return failures == 0 ? 0 : 1;
