@@ -137,6 +137,8 @@ const TCase kCases[] = {
     {"cycle not looked for", CycleAfter40, kSheetSigma1, kSheetSigma2, 300, 2, None, false, -1},
 };
 
+constexpr int kWasmLanes = 4;  // 32-bit lanes of one 128-bit vector
+
 std::int64_t Wasm() {
   static const std::int64_t target = fast::TargetOfOptionName("wasm");
   return target;
@@ -207,8 +209,8 @@ std::string Premise(const TCase& c, std::int32_t sweepsPerBatch, const TMachine&
     return std::string("ran on ") + fast::TargetName(report.target) + ", not WASM";
   }
   const int vectors = machine.settings.vectors;
-  if (vectors != 0 && report.lanes != 4 * vectors) {
-    return std::to_string(report.lanes) + " lanes for " + std::to_string(vectors) + " vectors of 4";
+  if (vectors != 0 && report.lanes != kWasmLanes * vectors) {
+    return std::to_string(report.lanes) + " lanes for " + std::to_string(vectors) + " vectors";
   }
   const std::string sweeps = std::to_string(report.sweeps) + " of " + std::to_string(planned) +
                              " sweeps, period " + std::to_string(report.period);
