@@ -20,6 +20,7 @@
 #include "interface_rule.h"
 #include "native.h"
 #include "relax.h"
+#include "relax_fields.h"
 #include "run.h"
 #include "setup.h"
 #include "sheet.h"
@@ -30,107 +31,7 @@ namespace tank {
 namespace {
 
 using namespace extended::literals;
-
-constexpr std::int32_t kBound = 536870911;  // the largest potential the data model gives meaning
-
-using TFieldMaker = void (*)(TTank&);
-
-// Walls fixed at 0, the interior free at 0.
-void ClearField(TTank& tank) {
-  for (int x = 0; x < kGridSize; ++x) {
-    for (int y = 0; y < kGridSize; ++y) {
-      const bool wall = x == 0 || y == 0 || x == kGridLast || y == kGridLast;
-      tank.Vana[x][y] = {0, !wall};
-    }
-  }
-}
-
-void FixBlock(TTank& tank, int x0, int y0, int x1, int y1, std::int32_t value) {
-  for (int x = x0; x <= x1; ++x) {
-    for (int y = y0; y <= y1; ++y) tank.Vana[x][y] = {value, false};
-  }
-}
-
-// Four electrode-like blocks, two of them across the interface row, one touching a wall.
-void Electrodes(TTank& tank) {
-  ClearField(tank);
-  FixBlock(tank, 20, 30, 45, 38, 8000000);
-  FixBlock(tank, 150, 92, 170, 108, -3000000);
-  FixBlock(tank, 1, 140, 12, 150, 500000);
-  FixBlock(tank, 90, 99, 110, 101, -7);
-}
-
-// Free random potentials over the whole bound, with scattered fixed cells, among them cells of
-// the interface row and of the rows and columns next to the walls.
-void RandomField(TTank& tank) {
-  ClearField(tank);
-  std::mt19937 random(20000);
-  std::uniform_int_distribution<std::int32_t> potential(-kBound, kBound);
-  std::uniform_int_distribution<int> pick(0, 99);
-  for (int x = 1; x < kGridLast; ++x) {
-    for (int y = 1; y < kGridLast; ++y) {
-      const bool edge = x == 1 || x == kGridLast - 1 || y == 1 || y == kGridLast - 1 || y == 99 ||
-                        y == kInterfaceRow || y == 101;
-      tank.Vana[x][y] = {potential(random), pick(random) >= (edge ? 20 : 3)};
-    }
-  }
-}
-
-// Small negative potentials, where truncating and flooring division by 4 differ the most.
-void SmallNegativeField(TTank& tank) {
-  ClearField(tank);
-  std::mt19937 random(4);
-  std::uniform_int_distribution<std::int32_t> potential(-9, 2);
-  for (int x = 1; x < kGridLast; ++x) {
-    for (int y = 1; y < kGridLast; ++y) tank.Vana[x][y].Value = potential(random);
-  }
-  FixBlock(tank, 60, 60, 62, 140, -5);
-}
-
-// Walls that are neither 0 nor fixed-looking: the sweep never writes a wall whatever its flags.
-void OddWalls(TTank& tank) {
-  RandomField(tank);
-  std::mt19937 random(7);
-  std::uniform_int_distribution<std::int32_t> potential(-kBound, kBound);
-  for (int i = 0; i < kGridSize; ++i) {
-    tank.Vana[0][i] = {potential(random), true};
-    tank.Vana[kGridLast][i] = {potential(random), false};
-    tank.Vana[i][0] = {potential(random), i % 2 == 0};
-    tank.Vana[i][kGridLast] = {potential(random), true};
-  }
-}
-
-// Potentials beyond the bound, where the four-term sum wraps at 32 bits.
-void WrappingField(TTank& tank) {
-  ClearField(tank);
-  std::mt19937 random(31);
-  std::uniform_int_distribution<std::int32_t> potential(std::numeric_limits<std::int32_t>::min(),
-                                                        std::numeric_limits<std::int32_t>::max());
-  for (int x = 1; x < kGridLast; ++x) {
-    for (int y = 1; y < kGridLast; ++y) tank.Vana[x][y] = {potential(random), x % 17 != 0};
-  }
-  tank.Vana[50][50] = {std::numeric_limits<std::int32_t>::min(), false};
-}
-
-// One electrode 20 rows above the interface: its field reaches the interface row slowly.
-void FarElectrode(TTank& tank) {
-  ClearField(tank);
-  FixBlock(tank, 90, 70, 110, 80, 8000000);
-}
-
-// The field right after "ReSet" on the default sheet (its conductivities come with it).
-void DefaultSheetField(TTank& tank) {
-  auto surface = std::make_unique<TSurface>();
-  SetUpTank(tank, *surface, DefaultSheet());
-}
-
-// Every interior cell fixed but the interface row.
-void OnlyInterfaceFree(TTank& tank) {
-  RandomField(tank);
-  for (int x = 1; x < kGridLast; ++x) {
-    for (int y = 1; y < kGridLast; ++y) tank.Vana[x][y].Free = y == kInterfaceRow;
-  }
-}
+using namespace fields;  // the shared fields and the recorded run
 
 struct TCase {
   const char* name;
@@ -159,56 +60,9 @@ std::unique_ptr<TTank> MakeTank(const TCase& c) {
   return tank;
 }
 
-std::vector<std::int32_t> Values(const TTank& tank) {
-  std::vector<std::int32_t> values;
-  values.reserve(kGridSize * kGridSize);
-  for (int x = 0; x < kGridSize; ++x) {
-    for (int y = 0; y < kGridSize; ++y) values.push_back(tank.Vana[x][y].Value);
-  }
-  return values;
-}
-
-// What a run leaves: the grid seen after each batch, the final grid with its flags, the fault.
-struct TOutcome {
-  std::vector<int> batchesDone;
-  std::vector<std::vector<std::int32_t>> gridAtBatch;
-  std::vector<std::int32_t> values;
-  std::vector<bool> free;
-  std::string fault;
-  TRelaxReport report;
-};
-
 TOutcome RunKernel(const TCase& c, const TRelaxSettings& settings) {
   auto tank = MakeTank(c);
-  TOutcome outcome;
-  try {
-    outcome.report = Relax(
-        *tank, c.sweepsPerBatch, c.batches,
-        [&](int batch) {
-          outcome.batchesDone.push_back(batch);
-          outcome.gridAtBatch.push_back(Values(*tank));
-        },
-        settings);
-  } catch (const TFault& fault) {
-    outcome.fault = fault.what();
-  }
-  outcome.values = Values(*tank);
-  for (int x = 0; x < kGridSize; ++x) {
-    for (int y = 0; y < kGridSize; ++y) outcome.free.push_back(tank->Vana[x][y].Free);
-  }
-  return outcome;
-}
-
-// The first differing cell, for a readable failure.
-std::string FirstDifference(const std::vector<std::int32_t>& expected,
-                            const std::vector<std::int32_t>& actual) {
-  for (std::size_t i = 0; i < expected.size() && i < actual.size(); ++i) {
-    if (expected[i] != actual[i]) {
-      return "cell (" + std::to_string(i / kGridSize) + ", " + std::to_string(i % kGridSize) +
-             "): plain " + std::to_string(expected[i]) + ", fast " + std::to_string(actual[i]);
-    }
-  }
-  return expected.size() == actual.size() ? "none" : "sizes differ";
+  return RecordRelax(*tank, c.sweepsPerBatch, c.batches, settings);
 }
 
 void ExpectSameOutcome(const TOutcome& plain, const TOutcome& fast, const std::string& where) {
@@ -326,35 +180,10 @@ INSTANTIATE_TEST_SUITE_P(Fields, FastMatchesPlain, ::testing::ValuesIn(kCases),
                            return std::string(info.param.name);
                          });
 
-// Fields that reach their fixed point after some hundred sweeps, for the early stop: a block of
-// 1 or 2 mV across the interface row, and ±1 mV of noise everywhere.
-void SettlingBlock(TTank& tank, std::int32_t microvolts) {
-  ClearField(tank);
-  FixBlock(tank, 90, 95, 110, 105, microvolts);
-}
-void OneMillivoltBlock(TTank& tank) {
-  SettlingBlock(tank, 1000);
-}
-void TwoMillivoltBlock(TTank& tank) {
-  SettlingBlock(tank, 2000);
-}
-void MillivoltNoise(TTank& tank) {
-  ClearField(tank);
-  std::mt19937 random(4);
-  std::uniform_int_distribution<std::int32_t> potential(-1000, 1000);
-  for (int x = 1; x < kGridLast; ++x) {
-    for (int y = 1; y < kGridLast; ++y) tank.Vana[x][y].Value = potential(random);
-  }
-}
-
 // The number of the first plain sweep that changes no cell (the field is settled after it).
 std::int32_t SettlingSweep(const TCase& c) {
   auto tank = MakeTank(c);
-  for (std::int32_t sweep = 1;; ++sweep) {
-    const std::vector<std::int32_t> before = Values(*tank);
-    SweepPlain(*tank);
-    if (Values(*tank) == before) return sweep;
-  }
+  return SettleByPlainSweeps(*tank);
 }
 
 // Where the settling sweep S falls in a call: the batch length and count as S gives them.
@@ -436,39 +265,6 @@ TEST(FastStopsEarly, SettledFieldCostsOnePass) {
     EXPECT_EQ(report.fast.sweeps, std::min<std::int64_t>(30, report.fast.lanes))
         << fast::TargetName(target) << ", " << report.fast.lanes << " lanes";
   }
-}
-
-// Fields that fall into a cycle: the default sheet with electrode 1 at 1000 V, where the four-term
-// sums wrap at 32 bits. From "ReSet" the field takes kCycleEntry sweeps to fall into a cycle of
-// kCyclePeriod. The plain kernel's sweeps up to there would cost minutes in the sanitizer build,
-// so the field is brought to `lead` sweeps before the cycle by the fast kernel without the look
-// for a cycle (which the tests above hold to the plain kernel); CyclingFields checks the premise
-// with the plain kernel itself.
-constexpr std::int32_t kCycleEntry = 22837;
-constexpr std::int32_t kCyclePeriod = 4;
-
-std::unique_ptr<TTank> CyclingSheetTank(std::int32_t lead) {
-  auto tank = std::make_unique<TTank>();
-  auto surface = std::make_unique<TSurface>();
-  std::vector<std::string> sheet = DefaultSheet();
-  sheet.push_back("Fi1 = 1.0E+0003[V]");
-  SetUpTank(*tank, *surface, sheet);
-  fast::TSettings noLook;
-  noLook.cycleLook = -1;
-  noLook.threadBudget = fast::kMaxThreads;
-  Relax(*tank, kCycleEntry - lead, 1, nullptr, {TKernel::Fast, noLook});
-  return tank;
-}
-
-// In the cycle from the call's sweep 40, and from its sweep 300 (after the first window of a
-// look from 256 sweeps on). Made once per test program.
-void CycleAfter40(TTank& tank) {
-  static const std::unique_ptr<TTank> start = CyclingSheetTank(40);
-  tank = *start;
-}
-void CycleAfter300(TTank& tank) {
-  static const std::unique_ptr<TTank> start = CyclingSheetTank(300);
-  tank = *start;
 }
 
 TEST(CyclingFields, FallIntoACycleOfFourWhereTheTestsSayTheyDo) {
