@@ -1,7 +1,8 @@
 // The fast kernel as WebAssembly runs it (Highway's 128-bit WASM target, one thread) against the
 // plain kernel, cell for cell: a table of fields, conductivities and batches, each on pipelines of
-// one to kMaxVectors vectors (two in WebAssembly) and on the kernel's own choice, with batches compared one by one and as one
-// run (progressOnly). Built by web/CMakeLists.txt for Node, run by the ctest web.relax_check.
+// one to kMaxVectors vectors (two in WebAssembly) and on the kernel's own choice, with batches
+// compared one by one and as one run (progressOnly). Built by web/CMakeLists.txt for Node, run by
+// the ctest web.relax_check.
 // Prints one line a case; on a mismatch the case, the pipeline and the first differing cell or
 // mark. Exit status 0 when every case matches, 1 otherwise. No test framework: the fields and the
 // recorded run are relax_fields.h's, the native differential test's own.
